@@ -1,0 +1,29 @@
+// Process-wide input and per-frame listener lists and the two frame callbacks.
+// Filled during scene set-up, append-only, dispatched on the main thread in order of addition.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+using KeyListener = std::function<void(int, int, int)>;
+using MouseMoveListener = std::function<void(double, double)>;
+using FrameListener = std::function<void()>;
+
+extern std::vector<KeyListener> KEY_PRESS_LISTENERS;
+extern std::vector<KeyListener> KEY_RELEASE_LISTENERS;
+extern std::vector<MouseMoveListener> MOUSE_MOVE_LISTENERS;
+extern std::vector<FrameListener> PER_FRAME_LISTENERS;
+extern FrameListener PRE_FRAME_CALLBACK;
+extern FrameListener POST_FRAME_CALLBACK;
+
+void addKeyPressListener(KeyListener listener);
+void addKeyReleaseListener(KeyListener listener);
+void addMouseMoveListener(MouseMoveListener listener);
+void addPerFrameListener(FrameListener listener);
+void setPreFrameCallback(FrameListener callback);
+void setPostFrameCallback(FrameListener callback);
+
+void dispatchKeyPress(int key, int scancode, int mods);
+void dispatchKeyRelease(int key, int scancode, int mods);
+void dispatchMouseMove(double x, double y);
+void runPerFrameListeners();

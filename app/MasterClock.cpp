@@ -1,0 +1,100 @@
+#include "app/MasterClock.h"
+
+#include <chrono>
+#include <cstdint>
+#include <utility>
+
+MasterClock* MASTER_CLOCK_INSTANCE = nullptr;
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+double elapsedMs(SteadyClock::time_point start)
+{
+    const std::int64_t ns = std::chrono::duration_cast<std::chrono::nanoseconds>(SteadyClock::now() - start).count();
+    return static_cast<double>(ns) / 1000000.0;
+}
+
+void sleepMs(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+} // namespace
+
+MasterClock* MasterClock::instance()
+{
+    if (MASTER_CLOCK_INSTANCE == nullptr) {
+        MASTER_CLOCK_INSTANCE = new MasterClock();
+    }
+    return MASTER_CLOCK_INSTANCE;
+}
+
+void MasterClock::setFrameRate(int fps)
+{
+    ratePeriodMs_ = static_cast<int>(1.0 / fps * 1000.0);
+}
+
+void MasterClock::addRateListener(Listener listener)
+{
+    rateListeners_.push_back(std::move(listener));
+}
+
+void MasterClock::addTickListener(Listener listener)
+{
+    tickListeners_.push_back(std::move(listener));
+}
+
+void MasterClock::start()
+{
+    tickThread_ = std::thread(&MasterClock::tickLoop, this);
+    rateThread_ = std::thread(&MasterClock::rateLoop, this);
+    auxiliaryThread_ = std::thread(&MasterClock::auxiliaryLoop, this);
+}
+
+void MasterClock::tickLoop()
+{
+    bool first = true;
+    for (;;) {
+        const SteadyClock::time_point start = SteadyClock::now();
+        if (!first) {
+            for (const Listener& listener : tickListeners_) {
+                listener(TICK_STEP_MS);
+            }
+        }
+        first = false;
+        const int left = static_cast<int>(TICK_STEP_MS - elapsedMs(start));
+        if (left > 0) {
+            sleepMs(left);
+        }
+    }
+}
+
+void MasterClock::rateLoop()
+{
+    countedLoop(rateListeners_, ratePeriodMs_);
+}
+
+void MasterClock::auxiliaryLoop()
+{
+    countedLoop(auxiliaryListeners_, auxiliaryPeriodMs_);
+}
+
+void MasterClock::countedLoop(const std::vector<Listener>& listeners, const int& periodMs)
+{
+    int counter = 0;
+    for (;;) {
+        const SteadyClock::time_point start = SteadyClock::now();
+        if (counter == periodMs) {
+            for (const Listener& listener : listeners) {
+                listener(periodMs);
+            }
+            counter = 0;
+        }
+        if (elapsedMs(start) <= 1.0) {
+            sleepMs(1);
+            ++counter;
+        }
+    }
+}

@@ -1,0 +1,46 @@
+// Process-wide tick clock: three threads calling listener lists with fixed nominal steps.
+// Created on first use, filled during set-up, started once, never stopped or destroyed.
+#pragma once
+
+#include <functional>
+#include <thread>
+#include <vector>
+
+constexpr int TICK_STEP_MS = 5;
+
+class MasterClock {
+public:
+    using Listener = std::function<void(int)>;
+
+    MasterClock() = default;
+    MasterClock(const MasterClock&) = delete;
+    MasterClock& operator=(const MasterClock&) = delete;
+
+    static MasterClock* instance();
+
+    // Rate period = 1000 / fps milliseconds, truncated; set before start.
+    void setFrameRate(int fps);
+    void addRateListener(Listener listener);
+    void addTickListener(Listener listener);
+    void start();
+
+    int ratePeriodMs() const { return ratePeriodMs_; }
+
+private:
+    void tickLoop();
+    void rateLoop();
+    void auxiliaryLoop();
+    // Calls the listeners with periodMs once every periodMs one-millisecond sleeps.
+    static void countedLoop(const std::vector<Listener>& listeners, const int& periodMs);
+
+    std::vector<Listener> rateListeners_;
+    std::vector<Listener> auxiliaryListeners_;
+    std::vector<Listener> tickListeners_;
+    std::thread tickThread_;
+    std::thread rateThread_;
+    std::thread auxiliaryThread_;
+    int ratePeriodMs_ = 16;
+    const int auxiliaryPeriodMs_ = 16;
+};
+
+extern MasterClock* MASTER_CLOCK_INSTANCE;
