@@ -7,6 +7,8 @@
 namespace {
 
 std::string STARTUP_OUTPUT;
+// A process-wide pointer, as the scene keeps its camera: death tests end the process before TearDown.
+Window* SHELL_WINDOW = nullptr;
 
 class WindowEnvironment : public ::testing::Environment {
 public:
@@ -16,12 +18,9 @@ public:
         static int argc = 1;
         static char name[] = "shell_tests";
         static char* argv[] = {name, nullptr};
-        window_ = new Window(&argc, argv, 1920, 1080);
+        SHELL_WINDOW = new Window(&argc, argv, 1920, 1080);
         STARTUP_OUTPUT = capture.finish();
     }
-
-private:
-    Window* window_ = nullptr;
 };
 
 } // namespace

@@ -42,19 +42,21 @@ public:
     void perFrame() override {}
 };
 
+// Registered objects must outlive the lists that call them (a plain array is never torn down).
+ViewBroadcaster* BROADCASTER = nullptr;
+UpdateInterface* OBJECTS[5] = {};
+
 } // namespace
 
 // The process-wide lists are append-only, so one test exercises the objects it builds.
 TEST(LiveObjectTest, RegistrationOrderIsCallOrderAndMatricesArriveAsCopies)
 {
-    auto* broadcaster = new ViewBroadcaster;
-    auto* camera = new Probe("camera");
-    auto* a = new Probe("a", broadcaster);
-    new Deaf(broadcaster);
-    auto* b = new Probe("b", broadcaster);
-    (void)camera;
-    (void)a;
-    (void)b;
+    BROADCASTER = new ViewBroadcaster;
+    ViewBroadcaster* broadcaster = BROADCASTER;
+    OBJECTS[0] = new Probe("camera");
+    OBJECTS[1] = new Probe("a", broadcaster);
+    OBJECTS[2] = new Deaf(broadcaster);
+    OBJECTS[3] = new Probe("b", broadcaster);
 
     CALLS.clear();
     dispatchKeyPress(10, 0, 0);
@@ -73,8 +75,7 @@ TEST(LiveObjectTest, RegistrationOrderIsCallOrderAndMatricesArriveAsCopies)
     const std::vector<std::string> matrices = {"a view 7", "b view 7", "a projection 3", "b projection 3"};
     EXPECT_EQ(CALLS, matrices);
 
-    auto* late = new Probe("late", broadcaster);
-    (void)late;
+    OBJECTS[4] = new Probe("late", broadcaster);
     CALLS.clear();
     broadcaster->broadcastProjection(Matrix::uniformScale(4));
     EXPECT_EQ(CALLS, (std::vector<std::string>{"a projection 4", "b projection 4", "late projection 4"}));
