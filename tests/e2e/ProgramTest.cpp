@@ -39,7 +39,9 @@ TEST(ProgramTest, StartsThenEscapeEndsItWithZeroWithinASecond)
     const auto took = std::chrono::steady_clock::now() - pressed;
     ASSERT_TRUE(status.has_value()) << "signal " << show.process().signal();
     EXPECT_EQ(*status, 0);
-    EXPECT_LT(took, 1s);
+    // Sanitizer run-times take their time over the exit itself.
+    const auto limit = SABLEWICK_SANITIZED ? 5s : 1s;
+    EXPECT_LT(took, limit) << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
     EXPECT_EQ(show.process().errors(), "");
     // printf output reaches a file when the process exits.
     expectStartupLines(show.process().output());
