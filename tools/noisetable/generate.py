@@ -160,8 +160,8 @@ def build(seed):
     for index, value in FIXED.items():
         table[index] = f32(value)
 
-    # valueNoise(0.5, 0.5) reads (0, 0), (0, 127), (127, 0) and (127, 127): two are stated, the
-    # element (127, 0) is solved for.
+    # valueNoise(0.5, 0.5) reads (0, 0), (0, 127), (127, 0) and (127, 127): the first and last
+    # are fixed above, (0, 127) stays as drawn and (127, 0) is solved for.
     half = lambda t: value_noise(t, 0.5, 0.5)
     if not lowest_reaching(table, 127 * SIZE, half, f32(VALUE_NOISE_HALF)):
         return None
