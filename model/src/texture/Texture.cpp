@@ -105,11 +105,13 @@ bool Texture::conformBitmap(bool withAlpha)
     }
     FIBITMAP* converted = convertTo(bitmap_, withAlpha);
     if (converted == nullptr) {
-        // 16-bit grey and the integer and float types convert only through 8 bits.
-        FIBITMAP* standard = FreeImage_ConvertToStandardType(bitmap_, TRUE);
-        if (standard != nullptr) {
-            converted = convertTo(standard, withAlpha);
-            FreeImage_Unload(standard);
+        // 16-bit grey (keeping the high byte) and the other one-channel types convert only
+        // through 8 bits; floating-point colour images do not convert and get no image.
+        FIBITMAP* grey = FreeImage_GetImageType(bitmap_) == FIT_UINT16 ? FreeImage_ConvertTo8Bits(bitmap_)
+                                                                        : FreeImage_ConvertToStandardType(bitmap_, TRUE);
+        if (grey != nullptr) {
+            converted = convertTo(grey, withAlpha);
+            FreeImage_Unload(grey);
         }
     }
     if (converted == nullptr) {
