@@ -45,14 +45,14 @@ void MeshBuffers::upload(const MeshData& mesh)
     glGenVertexArrays(1, &vertexArray_);
     glBindVertexArray(vertexArray_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, elementBuffer_);
-    setAttribute(0, positionBuffer_, 3, sizeof(Vector4));
-    setAttribute(1, normalBuffer_, 3, sizeof(Vector4));
-    setAttribute(2, uvBuffer_, 2, sizeof(Vector2));
+    setAttribute(POSITION_ATTRIBUTE, positionBuffer_, 3, sizeof(Vector4));
+    setAttribute(NORMAL_ATTRIBUTE, normalBuffer_, 3, sizeof(Vector4));
+    setAttribute(UV_ATTRIBUTE, uvBuffer_, 2, sizeof(Vector2));
     glBindVertexArray(0);
 
     glGenVertexArrays(1, &shadowVertexArray_);
     glBindVertexArray(shadowVertexArray_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, elementBuffer_);
-    setAttribute(0, positionBuffer_, 3, sizeof(Vector4));
+    setAttribute(POSITION_ATTRIBUTE, positionBuffer_, 3, sizeof(Vector4));
     glBindVertexArray(0);
 }

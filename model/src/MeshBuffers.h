@@ -5,13 +5,18 @@
 #include "model/src/MeshData.h"
 #include "platform/gl/GlLoader.h"
 
+// Attribute locations of the vertex arrays; the GLSL sources declare the same numbers.
+constexpr GLuint POSITION_ATTRIBUTE = 0;
+constexpr GLuint NORMAL_ATTRIBUTE = 1;
+constexpr GLuint UV_ATTRIBUTE = 2;
+
 class MeshBuffers {
 public:
     void upload(const MeshData& mesh);
 
-    // Positions, normals and texture coordinates as attributes 0, 1 and 2.
+    // Positions, normals and texture coordinates.
     GLuint vertexArray() const { return vertexArray_; }
-    // Positions only, as attribute 0, for the shadow programs.
+    // Positions only, for the shadow programs.
     GLuint shadowVertexArray() const { return shadowVertexArray_; }
     // Belongs to neither vertex array.
     GLuint debugLineBuffer() const { return debugLineBuffer_; }
