@@ -22,7 +22,7 @@ struct Face {
     const char* file;
     GLenum target;
     float direction[3];
-    Colour colour;
+    PixelColour colour;
 };
 
 const Face FACES[6] = {
@@ -37,7 +37,7 @@ const Face FACES[6] = {
 // JPEG keeps flat saturated colours to within a few levels.
 constexpr int JPEG_TOLERANCE = 8;
 
-bool near(const Rgba& texel, const Colour& colour)
+bool near(const Rgba& texel, const PixelColour& colour)
 {
     return std::abs(texel.r - colour.r) <= JPEG_TOLERANCE && std::abs(texel.g - colour.g) <= JPEG_TOLERANCE &&
            std::abs(texel.b - colour.b) <= JPEG_TOLERANCE;
@@ -175,7 +175,7 @@ TEST_F(CubeMap, MixedFacesEachUploadTheirOwnPixels)
 {
     const int sizes[6] = {FACE_SIZE, 64, FACE_SIZE, 16, FACE_SIZE, FACE_SIZE};
     const GLint formats[6] = {GL_RGB8, GL_RGB8, GL_RGB8, GL_RGBA8, GL_RGBA8, GL_RGBA8};
-    const Colour grey = {100, 100, 100, 255};
+    const PixelColour grey = {100, 100, 100, 255};
     for (int face = 0; face < 6; ++face) {
         writeFace(face, face == 2 ? greyBitmap(sizes[face], grey.r) : solidBitmap(sizes[face], 24, FACES[face].colour));
     }
@@ -188,7 +188,7 @@ TEST_F(CubeMap, MixedFacesEachUploadTheirOwnPixels)
         const GLenum target = FACES[face].target;
         EXPECT_EQ(levelParameter(GL_TEXTURE_CUBE_MAP, target, texture->id(), GL_TEXTURE_WIDTH), sizes[face]);
         EXPECT_EQ(levelParameter(GL_TEXTURE_CUBE_MAP, target, texture->id(), GL_TEXTURE_INTERNAL_FORMAT), formats[face]);
-        const Colour expected = face == 2 ? grey : FACES[face].colour;
+        const PixelColour expected = face == 2 ? grey : FACES[face].colour;
         int wrong = 0;
         for (const Rgba& texel : texelsOf(GL_TEXTURE_CUBE_MAP, target, texture->id())) {
             wrong += !near(texel, expected) || texel.a != 255;

@@ -30,7 +30,7 @@ void put32(std::vector<unsigned char>& bytes, std::uint32_t value)
 
 } // namespace
 
-FIBITMAP* solidBitmap(int size, unsigned bpp, Colour colour, int firstAlpha)
+FIBITMAP* solidBitmap(int size, unsigned bpp, PixelColour colour, int firstAlpha)
 {
     FIBITMAP* bitmap = FreeImage_Allocate(size, size, static_cast<int>(bpp));
     unsigned char pixel[4];
@@ -45,7 +45,7 @@ FIBITMAP* solidBitmap(int size, unsigned bpp, Colour colour, int firstAlpha)
     return bitmap;
 }
 
-FIBITMAP* paletteBitmap(int size, unsigned bpp, Colour colour)
+FIBITMAP* paletteBitmap(int size, unsigned bpp, PixelColour colour)
 {
     FIBITMAP* bitmap = FreeImage_Allocate(size, size, static_cast<int>(bpp));
     RGBQUAD* palette = FreeImage_GetPalette(bitmap);
@@ -71,7 +71,7 @@ FIBITMAP* greyBitmap(int size, unsigned char level)
     return bitmap;
 }
 
-FIBITMAP* rgb565Bitmap(int size, Colour colour)
+FIBITMAP* rgb565Bitmap(int size, PixelColour colour)
 {
     FIBITMAP* bitmap = FreeImage_Allocate(size, size, 16, FI16_565_RED_MASK, FI16_565_GREEN_MASK, FI16_565_BLUE_MASK);
     const std::uint16_t value = static_cast<std::uint16_t>(((colour.r >> 3) << FI16_565_RED_SHIFT) |
@@ -90,7 +90,7 @@ FIBITMAP* grey16Bitmap(int size, unsigned short level)
     return bitmap;
 }
 
-FIBITMAP* deepBitmap(int size, bool withAlpha, Colour colour)
+FIBITMAP* deepBitmap(int size, bool withAlpha, PixelColour colour)
 {
     FIBITMAP* bitmap = FreeImage_AllocateT(withAlpha ? FIT_RGBA16 : FIT_RGB16, size, size, withAlpha ? 64 : 48);
     const std::uint16_t channels[4] = {static_cast<std::uint16_t>(colour.r * 257), static_cast<std::uint16_t>(colour.g * 257),
@@ -111,7 +111,7 @@ void saveBitmap(FIBITMAP* bitmap, FREE_IMAGE_FORMAT format, const std::string& p
     ASSERT_TRUE(saved) << "FreeImage cannot write " << path;
 }
 
-void writeDds(const std::string& path, int size, unsigned bpp, Colour colour, int firstAlpha)
+void writeDds(const std::string& path, int size, unsigned bpp, PixelColour colour, int firstAlpha)
 {
     constexpr std::uint32_t CAPS = 0x1, HEIGHT = 0x2, WIDTH = 0x4, PITCH = 0x8, PIXEL_FORMAT = 0x1000;
     constexpr std::uint32_t ALPHA_PIXELS = 0x1, RGB = 0x40, TEXTURE = 0x1000;

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr Colour RED = {255, 0, 0, 255};
+constexpr PixelColour RED = {255, 0, 0, 255};
 
 class TextureCache : public ::testing::Test {
 protected:

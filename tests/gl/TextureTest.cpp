@@ -16,9 +16,9 @@
 
 namespace {
 
-constexpr Colour RED = {255, 0, 0, 255};
-constexpr Colour HALF_RED = {255, 0, 0, 128};
-constexpr Colour GREY = {100, 100, 100, 255};
+constexpr PixelColour RED = {255, 0, 0, 255};
+constexpr PixelColour HALF_RED = {255, 0, 0, 128};
+constexpr PixelColour GREY = {100, 100, 100, 255};
 // Too large for the size test to take 24 bits as alpha, and small enough to be taken so.
 constexpr int LARGE = 64;
 constexpr int TINY = 8;
@@ -30,7 +30,7 @@ Writer saved(std::function<FIBITMAP*()> make, FREE_IMAGE_FORMAT format)
     return [make, format](const std::string& path) { saveBitmap(make(), format, path); };
 }
 
-Writer solid(int size, unsigned bpp, Colour colour, FREE_IMAGE_FORMAT format)
+Writer solid(int size, unsigned bpp, PixelColour colour, FREE_IMAGE_FORMAT format)
 {
     return saved([=] { return solidBitmap(size, bpp, colour); }, format);
 }
@@ -41,7 +41,7 @@ struct UploadCase {
     Writer write;
     GLint internalFormat;
     bool alpha;
-    Colour texel;
+    PixelColour texel;
     int tolerance;
 };
 
@@ -64,7 +64,7 @@ Uploaded uploadFile(const std::string& path)
     return {capture.finish(), texture.id(), texture.hasAlpha()};
 }
 
-void expectTexels(GLuint id, Colour expected, int tolerance)
+void expectTexels(GLuint id, PixelColour expected, int tolerance)
 {
     const std::vector<Rgba> texels = texelsOf(GL_TEXTURE_2D, GL_TEXTURE_2D, id);
     ASSERT_FALSE(texels.empty());
@@ -152,7 +152,7 @@ protected:
 TEST_F(TextureFiles, OnlyTifAndDdsClearTheFlagAndOnlyForAnOpaqueFirstStoredPixel)
 {
     // Every other pixel is transparent: only the first stored (bottom-left) one decides.
-    constexpr Colour CLEAR_RED = {255, 0, 0, 0};
+    constexpr PixelColour CLEAR_RED = {255, 0, 0, 0};
     const struct {
         const char* name;
         int firstAlpha;
