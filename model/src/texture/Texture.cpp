@@ -10,8 +10,8 @@
 namespace {
 
 // Extensions that get an upload. Every row uploads GL_RGBA8 when the alpha flag is set and
-// GL_RGB8 otherwise; for the formats that always store an alpha channel an opaque first pixel
-// clears the flag again after the upload.
+// GL_RGB8 otherwise; for TIFF and DDS an opaque first stored pixel clears the flag again after
+// the upload, the texture staying GL_RGBA8.
 struct UploadRow {
     const char* extension;
     bool opaqueFirstPixelClearsAlpha;
