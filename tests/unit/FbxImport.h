@@ -14,10 +14,9 @@ class FbxImport {
 public:
     // Imports an existing file.
     static FbxImport file(const std::string& path) { return FbxImport(path); }
-    // Writes the bytes to a temporary file and imports it.
-    static FbxImport bytes(const std::string& contents)
+    // Writes the bytes to a file in `directory` (a fresh one by default) and imports it.
+    static FbxImport bytes(const std::string& contents, const TempDirectory& directory = TempDirectory())
     {
-        TempDirectory directory;
         return FbxImport(directory.write("scene.fbx", contents));
     }
 
