@@ -73,7 +73,9 @@ private:
             return fail("Truncated file: a record header is cut off at byte " + std::to_string(start));
         }
         if (endOffset > in.end()) {
-            return fail("Truncated file: the record at byte " + std::to_string(start) + " ends at byte " +
+            // Past the file's end is a cut file; past the enclosing record's end, a damaged one.
+            const std::string kind = in.end() == bytes_.size() ? "Truncated file: " : "Damaged file: ";
+            return fail(kind + "the record at byte " + std::to_string(start) + " ends at byte " +
                         std::to_string(endOffset) + ", past the end at byte " + std::to_string(in.end()));
         }
         if (endOffset < in.position() || propertyBytes > endOffset - in.position()) {

@@ -37,8 +37,6 @@ bool ByteReader::readU32(uint32_t& out)
     return true;
 }
 
-bool ByteReader::readU64(uint64_t& out) { return readUnsigned(8, out); }
-
 bool ByteReader::readBytes(size_t count, std::string& out)
 {
     if (remaining() < count) {

@@ -24,7 +24,6 @@ public:
     // Each read fails, moving nothing, when fewer bytes remain than it needs.
     bool readU8(uint8_t& out);
     bool readU32(uint32_t& out);
-    bool readU64(uint64_t& out);
     bool readBytes(size_t count, std::string& out);
     bool skip(size_t count);
     // Unsigned little-endian integer of 1 to 8 bytes.

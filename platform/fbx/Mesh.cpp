@@ -3,8 +3,8 @@
 
 namespace fbx {
 
-Mesh::Mesh(int64_t id, std::string name, MeshGeometry geometry)
-    : Object(CLASS, id, std::move(name)), geometry_(std::move(geometry))
+Mesh::Mesh(std::string name, MeshGeometry geometry)
+    : Object(CLASS, std::move(name)), geometry_(std::move(geometry))
 {
     for (const MeshGeometry::LayerUse& use : geometry_.layers) {
         layers_.push_back(

@@ -32,7 +32,7 @@ class Mesh : public Object {
 public:
     static constexpr Class CLASS = Class::Mesh;
 
-    Mesh(int64_t id, std::string name, MeshGeometry geometry);
+    Mesh(std::string name, MeshGeometry geometry);
 
     int polygonVertexCount() const { return static_cast<int>(geometry_.polygonVertices.size()); }
     // Control-point indices (never negative, always below the control-point count).

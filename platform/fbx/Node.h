@@ -11,7 +11,7 @@ class Node : public Object {
 public:
     static constexpr Class CLASS = Class::Node;
 
-    Node(int64_t id, std::string name) : Object(CLASS, id, std::move(name)) {}
+    explicit Node(std::string name) : Object(CLASS, std::move(name)) {}
 
     // Children are the node's Node sources, in connection order.
     int childCount() const { return sourceCount(Class::Node); }

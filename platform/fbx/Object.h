@@ -1,7 +1,6 @@
-// Base of everything in a scene: identity, class, properties and the objects connected to it.
+// Base of everything in a scene: name, class, properties and the objects connected to it.
 #pragma once
 
-#include <cstdint>
 #include <map>
 #include <string>
 
@@ -15,14 +14,12 @@ class Object : public Connectable {
 public:
     static constexpr Class CLASS = Class::Object;
 
-    Object(Class kind, int64_t id, std::string name) : class_(kind), id_(id), name_(std::move(name)) {}
+    Object(Class kind, std::string name) : class_(kind), name_(std::move(name)) {}
     virtual ~Object() = default;
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
-    Class objectClass() const { return class_; }
     bool isA(Class kind) const { return derivesFrom(class_, kind); }
-    int64_t id() const { return id_; }
     const std::string& name() const { return name_; }
 
     // Case-sensitive; null when the object has no such property.
@@ -33,7 +30,6 @@ public:
 
 private:
     Class class_;
-    int64_t id_;
     std::string name_;
     std::map<std::string, Property> properties_;
 };

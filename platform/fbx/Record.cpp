@@ -33,12 +33,6 @@ int64_t Record::integer(size_t i) const
     return v ? v->asInteger() : 0;
 }
 
-double Record::real(size_t i) const
-{
-    const Value* v = value(i);
-    return v ? v->asReal() : 0.0;
-}
-
 const Record* Document::record(const std::string& name) const { return findByName(records, name); }
 
 } // namespace fbx

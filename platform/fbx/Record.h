@@ -17,10 +17,9 @@ struct Record {
     const Record* child(const std::string& childName) const;
     // Value i, or null when the record has fewer values.
     const Value* value(size_t i) const { return i < values.size() ? &values[i] : nullptr; }
-    // Value i as text, integer or real; empty or 0 when it is missing.
+    // Value i as text or integer; empty or 0 when it is missing.
     const std::string& text(size_t i) const;
     int64_t integer(size_t i) const;
-    double real(size_t i) const;
 };
 
 // The parsed file: its format version and top-level records.

@@ -17,7 +17,7 @@ void Scene::setContent(SceneContent content) { content_ = std::move(content); }
 void Scene::clear()
 {
     SceneContent empty;
-    empty.objects.push_back(std::make_unique<Node>(0, "RootNode"));
+    empty.objects.push_back(std::make_unique<Node>("RootNode"));
     empty.root = static_cast<Node*>(empty.objects.back().get());
     content_ = std::move(empty);
 }

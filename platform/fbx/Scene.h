@@ -24,8 +24,6 @@ public:
 
     // Never null: an empty scene has a root without children.
     Node* rootNode() const { return content_.root; }
-    // Everything the scene holds, the root included.
-    const std::vector<std::unique_ptr<Object>>& objects() const { return content_.objects; }
 
     // Replaces everything the scene held.
     void setContent(SceneContent content);

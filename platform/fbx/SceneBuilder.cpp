@@ -42,7 +42,7 @@ public:
     bool build(const Document& document)
     {
         content_.objects.clear();
-        content_.root = add(std::make_unique<Node>(0, "RootNode"));
+        content_.root = add(std::make_unique<Node>("RootNode"));
         ids_[0] = content_.root;
         readTemplates(document.record("Definitions"));
         if (const Record* objects = document.record("Objects")) {
@@ -97,21 +97,21 @@ private:
         const std::string name = objectName(r.text(1));
         std::unique_ptr<Object> object;
         if (r.name == "Model") {
-            object = std::make_unique<Node>(id, name);
+            object = std::make_unique<Node>(name);
         } else if (r.name == "Geometry" && r.text(2) == "Mesh") {
             MeshGeometry geometry;
             if (!GeometryReader::read(r, name, geometry, error_)) {
                 return false;
             }
-            object = std::make_unique<Mesh>(id, name, std::move(geometry));
+            object = std::make_unique<Mesh>(name, std::move(geometry));
         } else if (r.name == "Material") {
-            object = std::make_unique<SurfaceMaterial>(id, name);
+            object = std::make_unique<SurfaceMaterial>(name);
         } else if (r.name == "Texture") {
-            object = std::make_unique<FileTexture>(id, name, textureFileName(r));
+            object = std::make_unique<FileTexture>(name, textureFileName(r));
         } else if (r.name == "LayeredTexture") {
-            object = std::make_unique<LayeredTexture>(id, name);
+            object = std::make_unique<LayeredTexture>(name);
         } else {
-            object = std::make_unique<Object>(Class::Object, id, name);
+            object = std::make_unique<Object>(Class::Object, name);
         }
         const auto found = templates_.find(r.name);
         applyProperties(*object, found == templates_.end() ? nullptr : found->second);

@@ -8,7 +8,7 @@ namespace fbx {
 class SurfaceMaterial : public Object {
 public:
     static constexpr Class CLASS = Class::SurfaceMaterial;
-    SurfaceMaterial(int64_t id, std::string name) : Object(CLASS, id, std::move(name)) {}
+    explicit SurfaceMaterial(std::string name) : Object(CLASS, std::move(name)) {}
 };
 
 class Texture : public Object {
@@ -16,14 +16,14 @@ public:
     static constexpr Class CLASS = Class::Texture;
 
 protected:
-    Texture(Class kind, int64_t id, std::string name) : Object(kind, id, std::move(name)) {}
+    Texture(Class kind, std::string name) : Object(kind, std::move(name)) {}
 };
 
 class FileTexture : public Texture {
 public:
     static constexpr Class CLASS = Class::FileTexture;
-    FileTexture(int64_t id, std::string name, std::string fileName)
-        : Texture(CLASS, id, std::move(name)), fileName_(std::move(fileName))
+    FileTexture(std::string name, std::string fileName)
+        : Texture(CLASS, std::move(name)), fileName_(std::move(fileName))
     {
     }
 
@@ -38,7 +38,7 @@ private:
 class LayeredTexture : public Texture {
 public:
     static constexpr Class CLASS = Class::LayeredTexture;
-    LayeredTexture(int64_t id, std::string name) : Texture(CLASS, id, std::move(name)) {}
+    explicit LayeredTexture(std::string name) : Texture(CLASS, std::move(name)) {}
 };
 
 } // namespace fbx

@@ -24,7 +24,6 @@ public:
 
     char code() const { return code_; }
     bool isNumber() const;
-    bool isText() const { return std::holds_alternative<std::string>(data_); }
     bool isArray() const;
     bool isRealArray() const { return std::holds_alternative<std::vector<double>>(data_); }
 
