@@ -2,9 +2,8 @@
 #include "platform/fbx/Importer.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "platform/fbx/AsciiParser.h"
 #include "platform/fbx/BinaryParser.h"
@@ -34,14 +33,21 @@ bool Importer::initialize(const std::string& path, int format, IOSettings*)
         return fail("Unknown reader format " + std::to_string(format));
     }
     errno = 0;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // C streams: reading a directory fails with an error here instead of throwing.
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
         return fail(std::string("Cannot open the file: ") + std::strerror(errno));
     }
-    bytes_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
+    char chunk[65536];
+    size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+        bytes_.append(chunk, got);
+    }
+    const int readError = std::ferror(file) ? errno : 0;
+    std::fclose(file);
+    if (readError != 0) {
         bytes_.clear();
-        return fail("Cannot read the file");
+        return fail(std::string("Cannot read the file: ") + std::strerror(readError));
     }
     initialized_ = true;
     initializeFailed_ = false;

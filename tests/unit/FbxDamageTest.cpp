@@ -136,6 +136,16 @@ TEST(FbxImporterTest, AMissingFileFailsInitialisationAndTheImportKeepsItsText)
     manager->destroy();
 }
 
+TEST(FbxImporterTest, ADirectoryCannotBeRead)
+{
+    TempDirectory directory;
+    fbx::Manager* manager = fbx::Manager::create();
+    fbx::Importer* importer = fbx::Importer::create(manager, "");
+    EXPECT_FALSE(importer->initialize(directory.path(), 0, nullptr));
+    EXPECT_EQ(importer->statusText(), "Cannot read the file: Is a directory");
+    manager->destroy();
+}
+
 TEST(FbxImporterTest, UnknownFormatsAndImportsWithoutInitialisationFail)
 {
     TempDirectory directory;
