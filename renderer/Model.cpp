@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/MasterClock.h"
+#include "model/src/fbxloader/FbxLoader.h"
 #include "model/src/texture/TextureManager.h"
 #include "renderer/DebugShader.h"
 #include "renderer/StaticShader.h"
@@ -26,6 +27,7 @@ Model::Model(ViewBroadcaster* broadcaster, MeshData& mesh, StaticShader* shader)
 
 Model::~Model()
 {
+    delete loader_;
     delete debugShader_;
     delete staticShader_;
 }

@@ -42,7 +42,8 @@ bool sameMatrix(const Matrix& a, const Matrix& b)
 class ModelTest : public ::testing::Test {
 protected:
     ProgramFolder folder;
-    ViewBroadcaster* broadcaster = new ViewBroadcaster;
+    ViewBroadcaster broadcasterObject;
+    ViewBroadcaster* broadcaster = &broadcasterObject;
 };
 
 } // namespace

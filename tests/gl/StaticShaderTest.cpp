@@ -76,7 +76,7 @@ protected:
         folder.writeStage("geometryProbe", "vert", VERTEX);
         folder.writeStage("geometryProbe", "frag", fragment);
         shader = new StaticShader("geometryProbe");
-        return new Model(new ViewBroadcaster, mesh, shader);
+        return new Model(&broadcaster, mesh, shader);
     }
 
     std::string image(const std::string& name, PixelColour colour, unsigned bpp)
@@ -100,6 +100,7 @@ protected:
     }
 
     ProgramFolder folder;
+    ViewBroadcaster broadcaster;
     StaticShader* shader = nullptr;
 };
 

@@ -103,6 +103,6 @@ TEST(MainLoopTest, CountTickCountsUnderItsMutex)
     countTick(16);
     countTick(16);
     EXPECT_EQ(TICK_COUNTER, before + 2);
-    EXPECT_TRUE(TICK_COUNTER_MUTEX.get().try_lock());
-    TICK_COUNTER_MUTEX.get().unlock();
+    EXPECT_TRUE(TICK_COUNTER_MUTEX.try_lock());
+    TICK_COUNTER_MUTEX.unlock();
 }

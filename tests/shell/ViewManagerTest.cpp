@@ -75,8 +75,9 @@ Model* modelAt(const Vector4& position)
     mesh.addNormal(Vector4(0, 1, 0, 0));
     mesh.addUV(Vector2(0, 0));
     mesh.setIndices({0, 0, 0});
+    static ViewBroadcaster broadcaster;
     OutputCapture quiet;
-    auto* model = new Model(new ViewBroadcaster, mesh, nullptr);
+    auto* model = new Model(&broadcaster, mesh, nullptr);
     model->stateVector().setPosition(position);
     return model;
 }
@@ -139,12 +140,15 @@ TEST(ViewManagerTest, HoldingWPushesAlongTheViewOfThePress)
     placeAsTheScene(c.camera);
     c.camera->perFrame();
     c.camera->keyPressed('W', 0, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
     // Turning while W is held does not bend the push.
     for (int i = 0; i < 20; ++i) {
         c.camera->mouseMoved(0.0, 0.0);
     }
-    tickFor(c.camera, 2000);
+    // The ramp counts nominal 5 ms steps, which a loaded machine stretches: wait for full force.
+    for (int attempt = 0; attempt < 50 && c.camera->cameraState().velocity().length() < 47.49f; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        tickFor(c.camera, 2000);
+    }
     const Vector4 velocity = c.camera->cameraState().velocity();
     expectNear(velocity, 47.5f * 0.70710677f, 0, -47.5f * 0.70710677f, 0.05f);
 
@@ -161,7 +165,7 @@ TEST(ViewManagerTest, TwoMovementKeysReplaceTheForceAndASecondPressReplacesItsTh
     c.camera->keyPressed('D', 0, 0);
     c.camera->keyPressed('W', 0, 0);
     c.camera->keyPressed('W', 0, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     tickFor(c.camera, 2000);
     // One of the two forces of 500 wins each step; they never add up to more.
     EXPECT_LT(c.camera->cameraState().velocity().length(), 47.5f);

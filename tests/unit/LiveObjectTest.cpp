@@ -42,9 +42,8 @@ public:
     void perFrame() override {}
 };
 
-// Registered objects must outlive the lists that call them (a plain array is never torn down).
+// Registered objects must outlive the lists that call them: like the show's, they are never destroyed.
 ViewBroadcaster* BROADCASTER = nullptr;
-UpdateInterface* OBJECTS[5] = {};
 
 } // namespace
 
@@ -53,10 +52,10 @@ TEST(LiveObjectTest, RegistrationOrderIsCallOrderAndMatricesArriveAsCopies)
 {
     BROADCASTER = new ViewBroadcaster;
     ViewBroadcaster* broadcaster = BROADCASTER;
-    OBJECTS[0] = new Probe("camera");
-    OBJECTS[1] = new Probe("a", broadcaster);
-    OBJECTS[2] = new Deaf(broadcaster);
-    OBJECTS[3] = new Probe("b", broadcaster);
+    new Probe("camera");
+    new Probe("a", broadcaster);
+    new Deaf(broadcaster);
+    new Probe("b", broadcaster);
 
     CALLS.clear();
     dispatchKeyPress(10, 0, 0);
@@ -75,7 +74,7 @@ TEST(LiveObjectTest, RegistrationOrderIsCallOrderAndMatricesArriveAsCopies)
     const std::vector<std::string> matrices = {"a view 7", "b view 7", "a projection 3", "b projection 3"};
     EXPECT_EQ(CALLS, matrices);
 
-    OBJECTS[4] = new Probe("late", broadcaster);
+    new Probe("late", broadcaster);
     CALLS.clear();
     broadcaster->broadcastProjection(Matrix::uniformScale(4));
     EXPECT_EQ(CALLS, (std::vector<std::string>{"a projection 4", "b projection 4", "late projection 4"}));
