@@ -8,7 +8,7 @@
 #include "renderer/SsaoPass.h"
 #include "tests/gl/GlFixtures.h"
 #include "tests/gl/ProgramFolder.h"
-#include "tests/gl/SsaoPrograms.h"
+#include "tests/gl/PassPrograms.h"
 
 namespace {
 
