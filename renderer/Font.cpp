@@ -4,20 +4,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <utility>
 
 #include "app/FontPaths.h"
 #include "model/src/texture/TextureManager.h"
 
-float FONT_POSITION_STAGING[FONT_CAPACITY * 3];
-float FONT_UV_STAGING[FONT_CAPACITY * 2];
+float FONT_POSITION_STAGING[FONT_CAPACITY * FONT_POSITION_COMPONENTS];
+float FONT_UV_STAGING[FONT_CAPACITY * FONT_UV_COMPONENTS];
 
 namespace {
 
 constexpr GLuint POSITION_ATTRIBUTE = 0;
 constexpr GLuint UV_ATTRIBUTE = 1;
-constexpr int POSITION_COMPONENTS = 3;
-constexpr int UV_COMPONENTS = 2;
 constexpr float PAGE_SIZE = 256.0f;
 
 // Keeps the buffer's previous contents when it cannot be mapped.
@@ -61,10 +58,10 @@ Font::Font(std::string fileName) : shader_("font")
 
     glGenVertexArrays(1, &vertexArray_);
     glBindVertexArray(vertexArray_);
-    positionBuffer_ = createStreamBuffer(POSITION_COMPONENTS);
-    uvBuffer_ = createStreamBuffer(UV_COMPONENTS);
-    attachAttribute(POSITION_ATTRIBUTE, positionBuffer_, POSITION_COMPONENTS);
-    attachAttribute(UV_ATTRIBUTE, uvBuffer_, UV_COMPONENTS);
+    positionBuffer_ = createStreamBuffer(FONT_POSITION_COMPONENTS);
+    uvBuffer_ = createStreamBuffer(FONT_UV_COMPONENTS);
+    attachAttribute(POSITION_ATTRIBUTE, positionBuffer_, FONT_POSITION_COMPONENTS);
+    attachAttribute(UV_ATTRIBUTE, uvBuffer_, FONT_UV_COMPONENTS);
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
@@ -87,8 +84,8 @@ void Font::draw(float x, float y, std::string text)
 
     const std::size_t vertices = text.size() * FONT_VERTICES_PER_CHARACTER;
     glBindVertexArray(vertexArray_);
-    upload(positionBuffer_, FONT_POSITION_STAGING, vertices * POSITION_COMPONENTS * sizeof(float));
-    upload(uvBuffer_, FONT_UV_STAGING, vertices * UV_COMPONENTS * sizeof(float));
+    upload(positionBuffer_, FONT_POSITION_STAGING, vertices * FONT_POSITION_COMPONENTS * sizeof(float));
+    upload(uvBuffer_, FONT_UV_STAGING, vertices * FONT_UV_COMPONENTS * sizeof(float));
     glEnableVertexAttribArray(POSITION_ATTRIBUTE);
     glEnableVertexAttribArray(UV_ATTRIBUTE);
     shader_.draw(vertexArray_, text);
@@ -111,12 +108,14 @@ void Font::buildQuad(int index, const Glyph& g, float x, float y, float pen) con
     const float vTop = 1.0f - static_cast<float>(g.y) / PAGE_SIZE;
     const float vBottom = 1.0f - static_cast<float>(std::int64_t{g.y} + g.height) / PAGE_SIZE;
 
-    const float positions[FONT_VERTICES_PER_CHARACTER * POSITION_COMPONENTS] = {
+    const float positions[FONT_VERTICES_PER_CHARACTER * FONT_POSITION_COMPONENTS] = {
         left, bottom + wave, 0.0f, left, top + wave, 0.0f, right, top + wave, 0.0f,
         right, top + wave, 0.0f, right, bottom + wave, 0.0f, left, bottom + wave, 0.0f,
     };
-    const float uvs[FONT_VERTICES_PER_CHARACTER * UV_COMPONENTS] = {u0, vBottom, u0, vTop, u1, vTop, u1, vTop, u1, vBottom, u0, vBottom};
-    std::memcpy(FONT_POSITION_STAGING + index * FONT_VERTICES_PER_CHARACTER * POSITION_COMPONENTS, positions,
+    const float uvs[FONT_VERTICES_PER_CHARACTER * FONT_UV_COMPONENTS] = {
+        u0, vBottom, u0, vTop, u1, vTop, u1, vTop, u1, vBottom, u0, vBottom,
+    };
+    std::memcpy(FONT_POSITION_STAGING + index * FONT_VERTICES_PER_CHARACTER * FONT_POSITION_COMPONENTS, positions,
         sizeof positions);
-    std::memcpy(FONT_UV_STAGING + index * FONT_VERTICES_PER_CHARACTER * UV_COMPONENTS, uvs, sizeof uvs);
+    std::memcpy(FONT_UV_STAGING + index * FONT_VERTICES_PER_CHARACTER * FONT_UV_COMPONENTS, uvs, sizeof uvs);
 }

@@ -13,12 +13,14 @@
 // Vertices per buffer: 10922 whole characters.
 constexpr int FONT_CAPACITY = 65536;
 constexpr int FONT_MAX_CHARACTERS = FONT_CAPACITY / FONT_VERTICES_PER_CHARACTER;
+constexpr int FONT_POSITION_COMPONENTS = 3;
+constexpr int FONT_UV_COMPONENTS = 2;
 // Page pixels per clip-space unit.
 constexpr float FONT_PIXELS_PER_UNIT = 300.0f;
 
 // Shared by every Font: each draw fills them from the start.
-extern float FONT_POSITION_STAGING[FONT_CAPACITY * 3];
-extern float FONT_UV_STAGING[FONT_CAPACITY * 2];
+extern float FONT_POSITION_STAGING[FONT_CAPACITY * FONT_POSITION_COMPONENTS];
+extern float FONT_UV_STAGING[FONT_CAPACITY * FONT_UV_COMPONENTS];
 
 class Font {
 public:
@@ -39,7 +41,7 @@ public:
     GLuint positionBuffer() const { return positionBuffer_; }
 
 private:
-    void buildQuad(int index, const Glyph& glyph, float x, float y, float pen) const;
+    void buildQuad(int index, const Glyph& g, float x, float y, float pen) const;
 
     FontDescription description_;
     FontShader shader_;

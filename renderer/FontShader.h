@@ -16,8 +16,8 @@ class FontShader : public Shader {
 public:
     explicit FontShader(std::string name);
 
-    // Draws FONT_VERTICES_PER_CHARACTER vertices per character of text; the vertex array's buffers must hold them all.
-    // Leaves blending off, depth testing on and nothing bound.
+    // Draws FONT_VERTICES_PER_CHARACTER vertices per character of text; the vertex array's
+    // buffers must hold them all. Leaves blending off, depth testing on and nothing bound.
     virtual void draw(GLuint vertexArray, const std::string& text);
 
 private:

@@ -198,8 +198,8 @@ TEST_F(FontTest, EmptyTextDrawsNothingAndKeepsTheBuffers)
 
 TEST_F(FontTest, LongTextIsCutToTheCharactersTheBuffersHold)
 {
-    EXPECT_EQ(bufferSize(font->positionBuffer()), FONT_CAPACITY * 3 * 4);
-    EXPECT_EQ(bufferSize(font->uvBuffer()), FONT_CAPACITY * 2 * 4);
+    EXPECT_EQ(bufferSize(font->positionBuffer()), 786432);
+    EXPECT_EQ(bufferSize(font->uvBuffer()), 524288);
     constexpr std::size_t used = FONT_MAX_CHARACTERS * 6;
     for (const std::size_t length : {std::size_t{10922}, std::size_t{10923}, std::size_t{40000}}) {
         SCOPED_TRACE(length);
