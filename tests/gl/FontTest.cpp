@@ -153,8 +153,9 @@ TEST_F(FontTest, QuadAtTheRightEdgeRidesTheWaveAndThePenAdvances)
     expected.insert(expected.end(), second.begin(), second.end());
     expectFloats(seen, expected, 2e-6f);
 
-    std::vector<float> expectedUv = quadUv(0.0390625f, 0.15625f, 0.921875f, 0.6875f);
-    expectedUv.insert(expectedUv.end(), expectedUv.begin(), expectedUv.end());
+    const std::vector<float> glyphUv = quadUv(0.0390625f, 0.15625f, 0.921875f, 0.6875f);
+    std::vector<float> expectedUv = glyphUv;
+    expectedUv.insert(expectedUv.end(), glyphUv.begin(), glyphUv.end());
     expectFloats(uvs(2), expectedUv, 0.0f);
 }
 
