@@ -1,0 +1,20 @@
+// Image files through FreeImage: fixed-quality JPEG and 24- or 32-bit PNG, and reading them back.
+#pragma once
+
+#include <string>
+
+#include "tools/assetgen/Image.h"
+
+enum class PixelDepth { Rgb24, Rgba32 };
+
+// Writing creates the missing folders of the path and throws std::runtime_error on failure.
+void writeJpeg(const Image& image, const std::string& path);
+
+// The show uploads a PNG's bytes as RGB(A) while FreeImage holds pixels as BGR(A) in memory, so
+// PNGs are written with red and blue exchanged: the show then samples the painted colours
+// (image viewers show them exchanged). readImage undoes the exchange.
+void writePng(const Image& image, const std::string& path, PixelDepth depth);
+
+// Decodes a file written by the functions above into the painted colours (alpha 1 without an
+// alpha channel); throws std::runtime_error when it cannot be read.
+Image readImage(const std::string& path);

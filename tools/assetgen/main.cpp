@@ -1,0 +1,23 @@
+// Writes every runtime asset under the folder given on the command line.
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "tools/assetgen/GroundTextures.h"
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: assetgen ASSETS_FOLDER\n");
+        return 2;
+    }
+    const std::string assets = std::string(argv[1]) + "/";
+    const std::string textures = assets + "textures/";
+    try {
+        writeGroundTextures(textures + "landscape/");
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "assetgen: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
