@@ -5,44 +5,22 @@
 
 #include "tools/assetgen/ImageFile.h"
 #include "tools/assetgen/Noise.h"
-#include "tools/assetgen/Random.h"
+#include "tools/assetgen/TilePainting.h"
 
 namespace {
 
-// A point of the tile at a lattice frequency: `frequency` cells across, wrapping after them.
-Vec3 onTile(float u, float v, int frequency, float layer = 0.37f)
-{
-    return {u * static_cast<float>(frequency), v * static_cast<float>(frequency), layer};
-}
+float groundGrain(std::uint32_t seed, float u, float v) { return pixelGrain(seed, u, v, GROUND_TEXTURE_SIZE); }
 
-// Brightness jitter of single pixels, wrapping with the image.
-float grain(std::uint32_t seed, float u, float v)
+template <class Height>
+float groundRelief(const Height& height, float u, float v, float steepness)
 {
-    const auto x = static_cast<std::int32_t>(u * GROUND_TEXTURE_SIZE);
-    const auto y = static_cast<std::int32_t>(v * GROUND_TEXTURE_SIZE);
-    return hashUnit(seed, x, y) - 0.5f;
+    return relief(height, u, v, steepness, GROUND_TEXTURE_SIZE);
 }
 
 template <class Painter>
-Image paintTile(const Painter& painter)
+Image paintGround(const Painter& painter)
 {
-    Image image(GROUND_TEXTURE_SIZE, GROUND_TEXTURE_SIZE);
-    image.paint(painter);
-    return image;
-}
-
-
-// Light from the upper left on a height field over the tile: 1 on flat ground, brighter on
-// slopes that face the light, darker on those that turn away.
-template <class Height>
-float relief(const Height& height, float u, float v, float steepness)
-{
-    const float step = 1.0f / GROUND_TEXTURE_SIZE;
-    const float du = (height(u + step, v) - height(u - step, v)) * steepness;
-    const float dv = (height(u, v + step) - height(u, v - step)) * steepness;
-    const Vec3 normal = Vec3{-du, dv, 1.0f}.normalized();
-    const Vec3 light = Vec3{-0.5f, 0.5f, 0.7f}.normalized();
-    return normal.dot(light) / light.z;
+    return paintTile(GROUND_TEXTURE_SIZE, painter);
 }
 
 // A rounded stone around each cell's feature point: 1 at its top, 0 at its rim and beyond.
@@ -73,7 +51,7 @@ Image paintDirt()
     auto height = [&](float u, float v) {
         return 0.02f * noise.fractal(onTile(u, v, 16, 5.37f), 4, 16) + 0.03f * pebbleHeight(u, v);
     };
-    return paintTile([&](float u, float v) {
+    return paintGround([&](float u, float v) {
         const float broad = noise.fractal(onTile(u, v, 4), 6, 4);
         const float damp = noise.fractal(onTile(u, v, 8, 2.37f), 4, 8);
         Color soil = mix(rgb(0x5a3d26), rgb(0x80603f), clamp01(0.5f + 0.7f * broad));
@@ -83,14 +61,14 @@ Image paintDirt()
             const Color stone = mix(rgb(0x8c7f70), rgb(0x5b534b), std::fmod(cell.cellValue * 7.0f, 1.0f));
             soil = mix(soil, stone, smoothstep(0.0f, 0.3f, pebbleHeight(u, v)));
         }
-        return soil * (relief(height, u, v, 40.0f) * (1.0f + 0.1f * grain(13, u, v)));
+        return soil * (groundRelief(height, u, v, 40.0f) * (1.0f + 0.1f * groundGrain(13, u, v)));
     });
 }
 
 Image paintGrass()
 {
     const GradientNoise noise(21);
-    return paintTile([&](float u, float v) {
+    return paintGround([&](float u, float v) {
         const float patches = noise.fractal(onTile(u, v, 3), 5, 3);
         const float dryness = noise.fractal(onTile(u, v, 6, 3.37f), 4, 6);
         // Blades: noise stretched along v, so streaks run up the texture.
@@ -98,7 +76,7 @@ Image paintGrass()
             + noise.at({u * 192.0f, v * 40.0f, 9.37f}, {192, 40}) * 0.5f;
         Color grass = mix(rgb(0x2f5a1c), rgb(0x4f8a2a), clamp01(0.5f + 0.7f * patches));
         grass = mix(grass, rgb(0x8d9a3c), clamp01(dryness * 0.9f));
-        return grass * (0.78f + 0.45f * blades + 0.08f * grain(22, u, v));
+        return grass * (0.78f + 0.45f * blades + 0.08f * groundGrain(22, u, v));
     });
 }
 
@@ -111,7 +89,7 @@ Image paintRocks()
         const float radius = 0.55f + 0.35f * cell.cellValue;
         return 0.05f * stoneDome(cell, radius) + 0.004f * noise.fractal(onTile(u, v, 32, 4.37f), 4, 32);
     };
-    return paintTile([&](float u, float v) {
+    return paintGround([&](float u, float v) {
         const CellSample cell = boulders.at(warped(noise, u, v, 7, 0.5f), 7);
         const float radius = 0.55f + 0.35f * cell.cellValue;
         const float top = stoneDome(cell, radius);
@@ -120,7 +98,7 @@ Image paintRocks()
         rock = mix(rock, rgb(0x7d705f), std::fmod(cell.cellValue * 5.0f, 1.0f) * 0.6f);
         const Color gap = rgb(0x3a3128);
         const Color ground = mix(gap, rock, smoothstep(0.0f, 0.25f, top));
-        return ground * (relief(height, u, v, 25.0f) * (1.0f + 0.08f * grain(33, u, v)));
+        return ground * (groundRelief(height, u, v, 25.0f) * (1.0f + 0.08f * groundGrain(33, u, v)));
     });
 }
 
@@ -128,14 +106,12 @@ Image paintSnow()
 {
     const GradientNoise noise(41);
     auto height = [&](float u, float v) { return 0.02f * noise.fractal(onTile(u, v, 6, 1.37f), 5, 6); };
-    return paintTile([&](float u, float v) {
+    return paintGround([&](float u, float v) {
         const float drifts = noise.fractal(onTile(u, v, 4), 6, 4);
         const float crust = noise.fractal(onTile(u, v, 32, 6.37f), 3, 32);
         Color snow = mix(rgb(0xc5d3e6), rgb(0xf4f7fb), clamp01(0.6f + 0.6f * drifts));
-        snow = snow * ((0.97f + 0.04f * crust) * mix(1.0f, relief(height, u, v, 20.0f), 0.5f));
-        const auto x = static_cast<std::int32_t>(u * GROUND_TEXTURE_SIZE);
-        const auto y = static_cast<std::int32_t>(v * GROUND_TEXTURE_SIZE);
-        if (hashUnit(42, x, y) > 0.996f) {
+        snow = snow * ((0.97f + 0.04f * crust) * mix(1.0f, groundRelief(height, u, v, 20.0f), 0.5f));
+        if (groundGrain(42, u, v) > 0.496f) {
             snow = {1.0f, 1.0f, 1.0f, 1.0f};
         }
         return snow;
@@ -150,7 +126,7 @@ Image paintTerrainRock()
         return 0.03f * noise.fractal(onTile(u, v, 6, 3.37f), 7, 6) + 0.012f * noise.ridged(onTile(u, v, 12, 4.37f), 4, 12)
             - 0.012f * cracks(u, v);
     };
-    return paintTile([&](float u, float v) {
+    return paintGround([&](float u, float v) {
         const float strata = noise.fractal(onTile(u, v, 4, 1.37f), 3, 4);
         // Faint bands across v, bent by the noise; whole bands keep the tile.
         const float bands = 0.5f + 0.5f * std::sin((v * 5.0f + strata * 0.8f) * 6.2831853f);
@@ -158,7 +134,7 @@ Image paintTerrainRock()
         Color rock = mix(rgb(0x6a645b), rgb(0x858074), bands * 0.6f + 0.2f);
         rock = mix(rock, rgb(0x77654f), clamp01(stain * 1.2f));
         rock = mix(rock, rgb(0x26221e), 0.85f * cracks(u, v));
-        return rock * (relief(height, u, v, 30.0f) * (1.0f + 0.08f * grain(53, u, v)));
+        return rock * (groundRelief(height, u, v, 30.0f) * (1.0f + 0.08f * groundGrain(53, u, v)));
     });
 }
 

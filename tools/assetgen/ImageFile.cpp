@@ -2,11 +2,12 @@
 #include "tools/assetgen/ImageFile.h"
 
 #include <cmath>
-#include <filesystem>
 #include <memory>
 #include <stdexcept>
 
 #include <FreeImage.h>
+
+#include "tools/assetgen/FileOutput.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ void save(const Image& image, const std::string& path, FREE_IMAGE_FORMAT format,
             }
         }
     }
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    createParentFolders(path);
     if (!FreeImage_Save(format, bitmap.get(), path.c_str(), flags)) {
         throw std::runtime_error("cannot write " + path);
     }

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "tools/assetgen/GroundTextures.h"
+#include "tools/assetgen/TreeTextures.h"
+#include "tools/assetgen/WaterNoise.h"
 
 int main(int argc, char** argv)
 {
@@ -15,6 +17,8 @@ int main(int argc, char** argv)
     const std::string textures = assets + "textures/";
     try {
         writeGroundTextures(textures + "landscape/");
+        writeWaterNoise(textures + "water/");
+        writeTreeTextures(textures + "tree/");
     } catch (const std::exception& error) {
         std::fprintf(stderr, "assetgen: %s\n", error.what());
         return 1;
