@@ -26,11 +26,12 @@ float Random::uniform()
 
 std::uint32_t hashCoordinates(std::uint32_t seed, std::int32_t x, std::int32_t y, std::int32_t z)
 {
-    std::uint64_t h = seed;
-    h = finalise(h ^ static_cast<std::uint32_t>(x));
-    h = finalise(h ^ (static_cast<std::uint64_t>(static_cast<std::uint32_t>(y)) << 21));
-    h = finalise(h ^ (static_cast<std::uint64_t>(static_cast<std::uint32_t>(z)) << 42));
-    return static_cast<std::uint32_t>(h >> 32);
+    // Odd multipliers spread each coordinate over all 64 bits before one finalising mix.
+    const std::uint64_t key = static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) * 0x9e3779b97f4a7c15ull
+        + static_cast<std::uint64_t>(static_cast<std::uint32_t>(y)) * 0xc2b2ae3d27d4eb4full
+        + static_cast<std::uint64_t>(static_cast<std::uint32_t>(z)) * 0x165667b19e3779f9ull
+        + static_cast<std::uint64_t>(seed) * 0xd6e8feb86659fd93ull;
+    return static_cast<std::uint32_t>(finalise(key) >> 32);
 }
 
 float hashUnit(std::uint32_t seed, std::int32_t x, std::int32_t y, std::int32_t z)

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tools/assetgen/GroundTextures.h"
+#include "tools/assetgen/SkyBox.h"
 #include "tools/assetgen/TreeTextures.h"
 #include "tools/assetgen/WaterNoise.h"
 
@@ -18,6 +19,7 @@ int main(int argc, char** argv)
     try {
         writeGroundTextures(textures + "landscape/");
         writeWaterNoise(textures + "water/");
+        writeSkyBoxes(textures);
         writeTreeTextures(textures + "tree/");
     } catch (const std::exception& error) {
         std::fprintf(stderr, "assetgen: %s\n", error.what());
