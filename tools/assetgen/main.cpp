@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "tools/assetgen/FontPage.h"
 #include "tools/assetgen/GroundTextures.h"
 #include "tools/assetgen/SkyBox.h"
 #include "tools/assetgen/TreeTextures.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv)
         writeWaterNoise(textures + "water/");
         writeSkyBoxes(textures);
         writeTreeTextures(textures + "tree/");
+        writeFontPage(textures + "font/");
     } catch (const std::exception& error) {
         std::fprintf(stderr, "assetgen: %s\n", error.what());
         return 1;
