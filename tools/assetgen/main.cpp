@@ -5,6 +5,7 @@
 
 #include "tools/assetgen/FontPage.h"
 #include "tools/assetgen/GroundTextures.h"
+#include "tools/assetgen/Music.h"
 #include "tools/assetgen/SkyBox.h"
 #include "tools/assetgen/TreeTextures.h"
 #include "tools/assetgen/WaterNoise.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv)
         writeSkyBoxes(textures);
         writeTreeTextures(textures + "tree/");
         writeFontPage(textures + "font/");
+        writeMusic(assets + "audio/");
     } catch (const std::exception& error) {
         std::fprintf(stderr, "assetgen: %s\n", error.what());
         return 1;
