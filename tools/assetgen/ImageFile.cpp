@@ -1,11 +1,13 @@
-// FreeImage encoding of painted images, and decoding for checks.
+// Encoding of painted images (JPEG through FreeImage, PNG through libpng), and decoding for checks.
 #include "tools/assetgen/ImageFile.h"
 
 #include <cmath>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include <FreeImage.h>
+#include <png.h>
 
 #include "tools/assetgen/FileOutput.h"
 
@@ -23,7 +25,8 @@ BYTE toByte(float v) { return static_cast<BYTE>(std::lround(clamp01(v) * 255.0f)
 
 float toUnit(BYTE v) { return static_cast<float>(v) / 255.0f; }
 
-// Byte positions of red and blue within a FreeImage pixel for a file type.
+// Byte positions of the painted red and blue within a decoded FreeImage pixel: PNGs carry them
+// exchanged (see writePng).
 struct ChannelOrder {
     int red;
     int blue;
@@ -37,45 +40,59 @@ ChannelOrder channelOrder(FREE_IMAGE_FORMAT format)
     return {FI_RGBA_RED, FI_RGBA_BLUE};
 }
 
-void save(const Image& image, const std::string& path, FREE_IMAGE_FORMAT format, PixelDepth depth, int flags)
+}
+
+void writeJpeg(const Image& image, const std::string& path)
 {
-    const int bytesPerPixel = depth == PixelDepth::Rgba32 ? 4 : 3;
-    Bitmap bitmap(FreeImage_Allocate(image.width(), image.height(), bytesPerPixel * 8,
-        FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK));
+    Bitmap bitmap(FreeImage_Allocate(image.width(), image.height(), 24, FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK));
     if (!bitmap) {
         throw std::runtime_error("cannot allocate a bitmap for " + path);
     }
-    const ChannelOrder order = channelOrder(format);
     for (int y = 0; y < image.height(); ++y) {
         // FreeImage keeps the bottom row first; files keep the top row first.
         BYTE* line = FreeImage_GetScanLine(bitmap.get(), image.height() - 1 - y);
         for (int x = 0; x < image.width(); ++x) {
             const Color& c = image.at(x, y);
-            BYTE* pixel = line + x * bytesPerPixel;
-            pixel[order.red] = toByte(c.r);
+            BYTE* pixel = line + x * 3;
+            pixel[FI_RGBA_RED] = toByte(c.r);
             pixel[FI_RGBA_GREEN] = toByte(c.g);
-            pixel[order.blue] = toByte(c.b);
-            if (bytesPerPixel == 4) {
-                pixel[FI_RGBA_ALPHA] = toByte(c.a);
-            }
+            pixel[FI_RGBA_BLUE] = toByte(c.b);
         }
     }
     createParentFolders(path);
-    if (!FreeImage_Save(format, bitmap.get(), path.c_str(), flags)) {
+    if (!FreeImage_Save(FIF_JPEG, bitmap.get(), path.c_str(), JPEG_FLAGS)) {
         throw std::runtime_error("cannot write " + path);
     }
 }
 
-}
-
-void writeJpeg(const Image& image, const std::string& path)
-{
-    save(image, path, FIF_JPEG, PixelDepth::Rgb24, JPEG_FLAGS);
-}
-
 void writePng(const Image& image, const std::string& path, PixelDepth depth)
 {
-    save(image, path, FIF_PNG, depth, PNG_Z_BEST_COMPRESSION);
+    const int channels = depth == PixelDepth::Rgba32 ? 4 : 3;
+    // Top row first, red and blue exchanged.
+    std::vector<png_byte> bytes;
+    bytes.reserve(static_cast<std::size_t>(image.width() * image.height() * channels));
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const Color& c = image.at(x, y);
+            bytes.push_back(toByte(c.b));
+            bytes.push_back(toByte(c.g));
+            bytes.push_back(toByte(c.r));
+            if (channels == 4) {
+                bytes.push_back(toByte(c.a));
+            }
+        }
+    }
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(image.width());
+    png.height = static_cast<png_uint_32>(image.height());
+    png.format = channels == 4 ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
+    createParentFolders(path);
+    if (!png_image_write_to_file(&png, path.c_str(), 0, bytes.data(), 0, nullptr)) {
+        const std::string message = png.message;
+        png_image_free(&png);
+        throw std::runtime_error("cannot write " + path + ": " + message);
+    }
 }
 
 Image readImage(const std::string& path)

@@ -1,4 +1,4 @@
-// Image files through FreeImage: fixed-quality JPEG and 24- or 32-bit PNG, and reading them back.
+// Image files: fixed-quality JPEG and 24- or 32-bit PNG, and reading them back.
 #pragma once
 
 #include <string>
@@ -13,6 +13,8 @@ void writeJpeg(const Image& image, const std::string& path);
 // The show uploads a PNG's bytes as RGB(A) while FreeImage holds pixels as BGR(A) in memory, so
 // PNGs are written with red and blue exchanged: the show then samples the painted colours
 // (image viewers show them exchanged). readImage undoes the exchange.
+// Written with libpng: FreeImage writes a 32-bit image whose alpha is all opaque as 24-bit,
+// and an opaque 32-bit image is what tells the show to draw it in its forward pass.
 void writePng(const Image& image, const std::string& path, PixelDepth depth);
 
 // Decodes a file written by the functions above into the painted colours (alpha 1 without an
