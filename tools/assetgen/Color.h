@@ -21,7 +21,6 @@ struct Color {
 
     Color operator+(const Color& o) const { return {r + o.r, g + o.g, b + o.b, a}; }
     Color operator*(float s) const { return {r * s, g * s, b * s, a}; }
-    Color operator*(const Color& o) const { return {r * o.r, g * o.g, b * o.b, a}; }
 };
 
 // Blends the colour channels; the alpha of the first colour is kept.

@@ -1,6 +1,7 @@
 // FreeType rasterisation of the font page, row packing of the glyph boxes, and the description.
 #include "tools/assetgen/FontPage.h"
 
+#include <algorithm>
 #include <memory>
 #include <sstream>
 #include <stdexcept>

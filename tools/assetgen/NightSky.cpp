@@ -1,6 +1,7 @@
 // Night sky colours: gradient, stars from a seeded field, a milky band and a lit moon.
 #include "tools/assetgen/NightSky.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "tools/assetgen/Random.h"
