@@ -16,7 +16,7 @@ namespace {
 
 // Where OpenGL's cube-map lookup takes a direction: the face of the major axis, in the order
 // of the targets POSITIVE_X, NEGATIVE_X, POSITIVE_Y, NEGATIVE_Y, POSITIVE_Z, NEGATIVE_Z, and
-// s = (sc / |ma| + 1) / 2, t = (tc / |ma| + 1) / 2 from the table of the GL specification.
+// s = (sc / |ma| + 1) / 2, t = (tc / |ma| + 1) / 2 from OpenGL's cube-map face table.
 struct CubeTexel {
     int face;
     float s;
