@@ -1,0 +1,55 @@
+#version 430 core
+// Hemisphere ambient occlusion from the view-space G-buffer: 1 open, 0 fully occluded.
+
+in vec2 uv;
+
+uniform sampler2D positionTexture;
+uniform sampler2D normalTexture;
+uniform sampler2D noiseTexture;
+uniform vec3 kernel[64];
+uniform mat4 projection;
+
+layout(location = 0) out float occlusion;
+
+const float RADIUS = 0.5;
+const float BIAS = 0.025;
+
+void main()
+{
+    vec3 origin = textureLod(positionTexture, uv, 0.0).xyz;
+    if (origin == vec3(0.0)) {
+        occlusion = 1.0;
+        return;
+    }
+    vec3 n = normalize(textureLod(normalTexture, uv, 0.0).xyz);
+    vec2 noiseScale = vec2(textureSize(positionTexture, 0)) / vec2(textureSize(noiseTexture, 0));
+    vec3 rotation = textureLod(noiseTexture, uv * noiseScale, 0.0).xyz;
+    vec3 tangent = rotation - n * dot(rotation, n);
+    if (dot(tangent, tangent) < 1e-6) {
+        tangent = abs(n.x) < 0.9 ? vec3(1.0, 0.0, 0.0) - n * n.x : vec3(0.0, 1.0, 0.0) - n * n.y;
+    }
+    tangent = normalize(tangent);
+    mat3 tbn = mat3(tangent, cross(n, tangent), n);
+
+    float occluded = 0.0;
+    for (int i = 0; i < 64; ++i) {
+        vec3 probe = origin + tbn * kernel[i] * RADIUS;
+        vec4 clip = projection * vec4(probe, 1.0);
+        if (clip.w <= 0.0) {
+            continue;
+        }
+        vec2 probeUv = clip.xy / clip.w * 0.5 + 0.5;
+        // Outside the screen there is nothing to occlude with (the texture would wrap around).
+        if (any(lessThan(probeUv, vec2(0.0))) || any(greaterThan(probeUv, vec2(1.0)))) {
+            continue;
+        }
+        float sceneZ = textureLod(positionTexture, probeUv, 0.0).z;
+        // Sky is stored as zero; geometry always lies in front of the camera (z < 0).
+        if (sceneZ >= 0.0) {
+            continue;
+        }
+        float nearby = smoothstep(0.0, 1.0, RADIUS / abs(origin.z - sceneZ));
+        occluded += (sceneZ >= probe.z + BIAS ? 1.0 : 0.0) * nearby;
+    }
+    occlusion = 1.0 - occluded / 64.0;
+}
