@@ -131,8 +131,9 @@ void main()
         colour = vec4(skyColour(), 1.0);
         return;
     }
+    // Debug views show the geometry alone.
     if (sky) {
-        colour = vec4(views == 0 || views == 4 ? skyColour() : vec3(0.0), 1.0);
+        colour = vec4(views == 0 ? skyColour() : vec3(0.0), 1.0);
         return;
     }
     vec3 n = normalize(texture(normalTexture, uv).xyz);

@@ -14,6 +14,22 @@ layout(location = 0) out float occlusion;
 const float RADIUS = 0.5;
 const float BIAS = 0.025;
 
+// Scene depth under a probe: the four texels around it, blended in 1 / z, which is exact across
+// any plane (z itself is not linear on screen). Sky among them gives 0, meaning "nothing here".
+float sceneDepth(vec2 probeUv, ivec2 size)
+{
+    vec2 texel = clamp(probeUv * vec2(size), vec2(0.5), vec2(size) - 0.5);
+    vec4 z = textureGather(positionTexture, texel / vec2(size), 2);
+    if (any(greaterThanEqual(z, vec4(0.0)))) {
+        return 0.0;
+    }
+    vec2 f = fract(texel - 0.5);
+    vec4 inverse = 1.0 / z;
+    float bottom = mix(inverse.w, inverse.z, f.x);
+    float top = mix(inverse.x, inverse.y, f.x);
+    return 1.0 / mix(bottom, top, f.y);
+}
+
 void main()
 {
     vec3 origin = textureLod(positionTexture, uv, 0.0).xyz;
@@ -22,7 +38,8 @@ void main()
         return;
     }
     vec3 n = normalize(textureLod(normalTexture, uv, 0.0).xyz);
-    vec2 noiseScale = vec2(textureSize(positionTexture, 0)) / vec2(textureSize(noiseTexture, 0));
+    ivec2 size = textureSize(positionTexture, 0);
+    vec2 noiseScale = vec2(size) / vec2(textureSize(noiseTexture, 0));
     vec3 rotation = textureLod(noiseTexture, uv * noiseScale, 0.0).xyz;
     vec3 tangent = rotation - n * dot(rotation, n);
     if (dot(tangent, tangent) < 1e-6) {
@@ -43,7 +60,7 @@ void main()
         if (any(lessThan(probeUv, vec2(0.0))) || any(greaterThan(probeUv, vec2(1.0)))) {
             continue;
         }
-        float sceneZ = textureLod(positionTexture, probeUv, 0.0).z;
+        float sceneZ = sceneDepth(probeUv, size);
         // Sky is stored as zero; geometry always lies in front of the camera (z < 0).
         if (sceneZ >= 0.0) {
             continue;
