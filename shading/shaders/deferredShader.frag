@@ -145,7 +145,7 @@ void main()
     case 2: shown = n * 0.5 + 0.5; break;
     case 3: shown = clamp(abs(p) * 0.05, 0.0, 1.0); break;
     case 4: shown = vec3(occlusion); break;
-    case 5: shown = vec3(lit.mapShadows, max(dot(n, -sunTravel), 0.0)); break;
+    case 5: shown = vec3(lit.mapShadows, 0.0); break;
     case 6: shown = lit.pointLight; break;
     default: shown = lit.colour; break;
     }
