@@ -27,6 +27,8 @@ struct Lights {
     float cameraMapDepth = 1.0f;
     float mapDepth = 1.0f;
     float cubeDepth = 1.0f;
+    // A depth map of light 0 rendered elsewhere, in place of the filled one.
+    GLuint cameraMap = 0;
 };
 
 // A floor one unit below a level camera fills the lower half; the sky fills the upper half.
@@ -79,7 +81,7 @@ protected:
     // One lighting draw into the cleared target, with depth test GL_LESS as in the window.
     std::vector<Pixel> render(int views, const Lights& lights)
     {
-        const GLuint cameraMap = depthTexture(lights.cameraMapDepth);
+        const GLuint cameraMap = lights.cameraMap != 0 ? lights.cameraMap : depthTexture(lights.cameraMapDepth);
         const GLuint map = depthTexture(lights.mapDepth);
         const float cubeTexels[4] = {lights.cubeDepth, lights.cubeDepth, lights.cubeDepth, lights.cubeDepth};
         const GLuint cube = gl_.cube(GL_DEPTH_COMPONENT32F, 2, GL_DEPTH_COMPONENT, GL_FLOAT, cubeTexels);
@@ -94,7 +96,6 @@ protected:
 
         glUseProgram(program_.id());
         const Matrix lightView = Matrix::inverseRotationX(lights.dayAngle);
-        const Matrix lightProjection = Matrix::orthographic(14.0f, 35.0f, -35.0f, 35.0f);
         const Matrix inverseView = view_.inverse();
         glUniform3f(program_.uniform("light"), lightView.at(0, 2), lightView.at(1, 2), lightView.at(2, 2));
         const Vector4 fire = view_.transform(inverseView.transform(Vector4(0.0f, -0.5f, -3.0f, 1.0f)));
@@ -102,7 +103,7 @@ protected:
         glUniform3f(program_.uniform("pointLightPositions"), fire.x(), fire.y(), fire.z());
         glUniform3f(program_.uniform("pointLightColors"), 1.0f, 0.4f, 0.1f);
         glUniform1f(program_.uniform("pointLightRanges"), 100.0f);
-        const Matrix viewToLight = lightProjection.multiply(lightView).multiply(inverseView);
+        const Matrix viewToLight = lightProjection().multiply(lightView).multiply(inverseView);
         setMatrix(program_.uniform("lightViewMatrix"), viewToLight);
         setMatrix(program_.uniform("lightMapViewMatrix"), viewToLight);
         setMatrix(program_.uniform("viewToModelMatrix"), inverseView);
@@ -141,6 +142,8 @@ protected:
         }
         return pixels;
     }
+
+    static Matrix lightProjection() { return Matrix::orthographic(14.0f, 35.0f, -35.0f, 35.0f); }
 
     static Pixel at(const std::vector<Pixel>& picture, int x, int y) { return picture[static_cast<size_t>(y * WIDTH + x)]; }
 
@@ -272,6 +275,60 @@ TEST_F(DeferredProgramTest, TheFirstPointLightIsShadowedByItsCube)
     EXPECT_GT(open.r, 0.05f) << "the fire lights the floor under it";
     EXPECT_GT(open.r, open.b) << "in the fire's colour";
     EXPECT_EQ(shadowed.r, 0.0f);
+}
+
+TEST_F(DeferredProgramTest, AnOccluderInTheShadowProgramsMapShadowsTheFloorRightBelowIt)
+{
+    ASSERT_TRUE(program_.linked()) << program_.log();
+    ProgramFromFiles shadowProgram("staticShadowShader");
+    ASSERT_TRUE(shadowProgram.linked()) << shadowProgram.log();
+    // A roof over part of the floor, which lies at world height -1; the sun stands at noon.
+    const float roofX[2] = {-2.0f, 3.0f};
+    const float roofZ[2] = {-9.0f, -5.0f};
+    const std::vector<float> roof = {roofX[0], 0.0f, roofZ[0], roofX[1], 0.0f, roofZ[0], roofX[1], 0.0f,
+        roofZ[1], roofX[0], 0.0f, roofZ[0], roofX[1], 0.0f, roofZ[1], roofX[0], 0.0f, roofZ[1]};
+    const int mapSize = 512;
+    const RenderTarget map = gl_.target(mapSize, mapSize, {}, true);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glClearDepth(1.0);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glUseProgram(shadowProgram.id());
+    setMatrix(shadowProgram.uniform("model"), Matrix());
+    setMatrix(shadowProgram.uniform("view"), Matrix::inverseRotationX(NOON));
+    setMatrix(shadowProgram.uniform("projection"), lightProjection());
+    glBindVertexArray(gl_.vertexArray(roof, {3}));
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glBindVertexArray(0);
+    glDisable(GL_DEPTH_TEST);
+
+    Lights lights;
+    lights.cameraMap = map.depth;
+    const std::vector<Pixel> factors = render(5, lights);
+    const Matrix inverseView = view_.inverse();
+    int shadowed = 0;
+    int lit = 0;
+    for (int y = 0; y < HEIGHT / 2; ++y) {
+        for (int x = 0; x < WIDTH; ++x) {
+            const size_t i = static_cast<size_t>(y * WIDTH + x);
+            const Vector4 world = inverseView.transform(
+                Vector4(positions_[i * 3], positions_[i * 3 + 1], positions_[i * 3 + 2], 1.0f));
+            const float margin = 0.1f;
+            const bool under = world.x() > roofX[0] + margin && world.x() < roofX[1] - margin
+                && world.z() > roofZ[0] + margin && world.z() < roofZ[1] - margin;
+            const bool clear = world.x() < roofX[0] - margin || world.x() > roofX[1] + margin
+                || world.z() < roofZ[0] - margin || world.z() > roofZ[1] + margin;
+            if (under) {
+                EXPECT_EQ(at(factors, x, y).r, 0.0f) << "under the roof at " << x << ", " << y;
+                ++shadowed;
+            } else if (clear) {
+                EXPECT_EQ(at(factors, x, y).r, 1.0f) << "in the open at " << x << ", " << y;
+                ++lit;
+            }
+        }
+    }
+    EXPECT_GT(shadowed, 20);
+    EXPECT_GT(lit, 20);
 }
 
 } // namespace
