@@ -25,13 +25,12 @@ uniform vec3 pointLightColors[MAX_POINT_LIGHTS];
 uniform float pointLightRanges[MAX_POINT_LIGHTS];
 
 flat in vec3 sunTravel;
-flat in float sunStrength;
+flat in vec3 sunColour;
 flat in float moonStrength;
 flat in float daylight;
 flat in vec2 shadowDepthPerUnit;
 flat in vec3 shadowLightWorld;
 
-const vec3 SUN_COLOUR = vec3(1.0, 0.98, 0.94);
 const vec3 MOON_COLOUR = vec3(0.2, 0.25, 0.4);
 const vec3 DAY_AMBIENT = vec3(0.3, 0.33, 0.38);
 const vec3 NIGHT_AMBIENT = vec3(0.08, 0.09, 0.14);
@@ -45,16 +44,20 @@ struct Lighting {
     vec3 pointLight;
 };
 
-// Orthographic map lookup with a slope-scaled bias and a 2 x 2 comparison; outside the map is lit.
+// Orthographic map lookup with a 2 x 2 comparison; outside the map is lit. The bias grows with
+// the slope towards the light and with the map's texel size, against acne at grazing sunlight.
 float mapShadow(sampler2D map, mat4 viewToLight, float depthScale, vec3 p, float cosine)
 {
     vec3 s = (viewToLight * vec4(p, 1.0)).xyz * 0.5 + 0.5;
     if (any(lessThan(s, vec3(0.0))) || any(greaterThan(s, vec3(1.0)))) {
         return 1.0;
     }
+    vec2 worldPerMap = 2.0 / vec2(length(vec3(viewToLight[0][0], viewToLight[1][0], viewToLight[2][0])),
+                                  length(vec3(viewToLight[0][1], viewToLight[1][1], viewToLight[2][1])));
+    float texel = max(worldPerMap.x, worldPerMap.y) / float(textureSize(map, 0).x);
     float c = max(cosine, 0.05);
-    float slope = min(sqrt(1.0 - c * c) / c, 8.0);
-    float bias = depthScale * (0.012 + 0.006 * slope);
+    float slope = min(sqrt(1.0 - c * c) / c, 10.0);
+    float bias = depthScale * (0.01 + 1.5 * texel * (1.0 + slope));
     vec4 stored = textureGather(map, s.xy);
     return dot(step(vec4(s.z - bias), stored), vec4(0.25));
 }
@@ -90,11 +93,11 @@ Lighting lightSurface(vec3 albedo, vec3 p, vec3 n, float occlusion)
     vec2 shadows = vec2(
         mapShadow(cameraDepthTexture, lightViewMatrix, shadowDepthPerUnit.x, p, sunCosine),
         mapShadow(mapDepthTexture, lightMapViewMatrix, shadowDepthPerUnit.y, p, sunCosine));
-    float sun = sunStrength * max(sunCosine, 0.0) * min(shadows.x, shadows.y);
+    float sun = max(sunCosine, 0.0) * min(shadows.x, shadows.y);
     float moon = moonStrength * max(dot(n, sunTravel), 0.0);
     vec3 points = pointLighting(p, n);
     vec3 ambient = mix(NIGHT_AMBIENT, DAY_AMBIENT, daylight) * occlusion;
-    vec3 irradiance = ambient + SUN_COLOUR * sun + MOON_COLOUR * moon + points;
+    vec3 irradiance = ambient + sunColour * sun + MOON_COLOUR * moon + points;
     return Lighting(albedo * irradiance, shadows, points);
 }
 // ---- shared lighting: end ----

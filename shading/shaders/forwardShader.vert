@@ -25,11 +25,14 @@ const int MAX_POINT_LIGHTS = 8;
 uniform vec3 pointLightPositions[MAX_POINT_LIGHTS];
 
 flat out vec3 sunTravel;
-flat out float sunStrength;
+flat out vec3 sunColour;
 flat out float moonStrength;
 flat out float daylight;
 flat out vec2 shadowDepthPerUnit;
 flat out vec3 shadowLightWorld;
+
+const vec3 HIGH_SUN = vec3(1.0, 0.98, 0.94);
+const vec3 LOW_SUN = vec3(1.0, 0.62, 0.38);
 
 // Direction in which a view-to-light-clip matrix's depth grows: where its light shines.
 vec3 travelDirection(mat4 viewToLight)
@@ -52,7 +55,8 @@ void setUpLighting()
     // Lit faces must agree with the shadow maps, so the sun shines along the shadow camera's axis.
     sunTravel = travelDirection(lightViewMatrix);
     float elevation = -light.y;
-    sunStrength = smoothstep(-0.02, 0.12, elevation);
+    // The sun fades out below the horizon and reddens towards it.
+    sunColour = mix(LOW_SUN, HIGH_SUN, smoothstep(0.0, 0.35, elevation)) * smoothstep(-0.02, 0.12, elevation);
     moonStrength = smoothstep(-0.02, 0.12, -elevation);
     daylight = smoothstep(-0.15, 0.2, elevation);
     shadowDepthPerUnit = vec2(depthPerUnit(lightViewMatrix), depthPerUnit(lightMapViewMatrix));

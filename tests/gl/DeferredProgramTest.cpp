@@ -71,6 +71,20 @@ protected:
         target_ = gl_.target(WIDTH, HEIGHT, {GL_RGBA8}, true);
     }
 
+    // Every floor pixel gets this view-space normal instead of straight up.
+    void setFloorNormal(const Vector4& n)
+    {
+        std::vector<float> normals(WIDTH * HEIGHT * 3, 0.0f);
+        for (size_t i = 0; i < static_cast<size_t>(WIDTH * HEIGHT / 2); ++i) {
+            normals[i * 3] = n.x();
+            normals[i * 3 + 1] = n.y();
+            normals[i * 3 + 2] = n.z();
+        }
+        glBindTexture(GL_TEXTURE_2D, gBuffer_[1]);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, WIDTH, HEIGHT, GL_RGB, GL_FLOAT, normals.data());
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+
     GLuint depthTexture(float value)
     {
         const std::vector<float> texels(16, value);
@@ -275,6 +289,22 @@ TEST_F(DeferredProgramTest, TheFirstPointLightIsShadowedByItsCube)
     EXPECT_GT(open.r, 0.05f) << "the fire lights the floor under it";
     EXPECT_GT(open.r, open.b) << "in the fire's colour";
     EXPECT_EQ(shadowed.r, 0.0f);
+}
+
+TEST_F(DeferredProgramTest, TheSunLightsTheFacesThatItsShadowMapSees)
+{
+    ASSERT_TRUE(program_.linked()) << program_.log();
+    // Mid-morning: the shadow camera's backward axis (its view's third row) points at the sun.
+    Lights lights;
+    lights.dayAngle = -45.0f;
+    const Matrix lightView = Matrix::inverseRotationX(lights.dayAngle);
+    const Vector4 towardSun(lightView.at(2, 0), lightView.at(2, 1), lightView.at(2, 2), 0.0f);
+    const Vector4 mirrored(towardSun.x(), towardSun.y(), -towardSun.z(), 0.0f);
+    setFloorNormal(view_.transform(towardSun));
+    const float facing = at(render(0, lights), NEAR_X, NEAR_Y).brightness();
+    setFloorNormal(view_.transform(mirrored));
+    const float away = at(render(0, lights), NEAR_X, NEAR_Y).brightness();
+    EXPECT_GT(facing, away * 1.8f);
 }
 
 TEST_F(DeferredProgramTest, AnOccluderInTheShadowProgramsMapShadowsTheFloorRightBelowIt)
