@@ -34,8 +34,8 @@ void main()
 
     float shore = 1.0 - smoothstep(WATER_LEVEL + 0.1, WATER_LEVEL + 0.45, height);
     float cliff = smoothstep(0.3, 0.5, steepness);
-    float highRock = smoothstep(1.6, 2.1, height);
-    float snowCover = smoothstep(2.15, 2.5, height) * (1.0 - smoothstep(0.4, 0.65, steepness));
+    float highRock = smoothstep(1.7, 2.0, height);
+    float snowCover = smoothstep(2.3, 2.6, height) * (1.0 - smoothstep(0.4, 0.65, steepness));
 
     vec3 albedo = mix(grass, dirt, shore);
     albedo = mix(albedo, rock, max(cliff, highRock));

@@ -16,6 +16,9 @@ GlScope::~GlScope()
 GLuint GlScope::texture2D(GLenum internalFormat, int width, int height, GLenum format, GLenum type,
     const void* pixels, GLenum filter)
 {
+    // Keeps whatever a test has bound to the active unit.
+    GLint previous = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
     GLuint texture = 0;
     glGenTextures(1, &texture);
     textures_.push_back(texture);
@@ -25,7 +28,7 @@ GLuint GlScope::texture2D(GLenum internalFormat, int width, int height, GLenum f
         pixels);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(filter));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(filter));
-    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
     return texture;
 }
 
@@ -37,6 +40,8 @@ GLuint GlScope::solid(float r, float g, float b, float a)
 
 GLuint GlScope::cube(GLenum internalFormat, int size, GLenum format, GLenum type, const void* face)
 {
+    GLint previous = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_CUBE_MAP, &previous);
     GLuint texture = 0;
     glGenTextures(1, &texture);
     textures_.push_back(texture);
@@ -51,7 +56,7 @@ GLuint GlScope::cube(GLenum internalFormat, int size, GLenum format, GLenum type
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
-    glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, static_cast<GLuint>(previous));
     return texture;
 }
 
