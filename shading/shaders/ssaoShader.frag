@@ -6,7 +6,10 @@ in vec2 uv;
 uniform sampler2D positionTexture;
 uniform sampler2D normalTexture;
 uniform sampler2D noiseTexture;
-uniform vec3 kernel[64];
+const int KERNEL_SIZE = 64;
+const int SAMPLE_STRIDE = 4;
+
+uniform vec3 kernel[KERNEL_SIZE];
 uniform mat4 projection;
 
 layout(location = 0) out float occlusion;
@@ -48,8 +51,11 @@ void main()
     tangent = normalize(tangent);
     mat3 tbn = mat3(tangent, cross(n, tangent), n);
 
+    // Each pixel of a 2 x 2 block takes every fourth sample, so a block covers the whole kernel at
+    // a quarter of the cost; the 4 x 4 blur that follows merges the blocks.
+    int first = (int(gl_FragCoord.x) & 1) + 2 * (int(gl_FragCoord.y) & 1);
     float occluded = 0.0;
-    for (int i = 0; i < 64; ++i) {
+    for (int i = first; i < KERNEL_SIZE; i += SAMPLE_STRIDE) {
         vec3 probe = origin + tbn * kernel[i] * RADIUS;
         vec4 clip = projection * vec4(probe, 1.0);
         if (clip.w <= 0.0) {
@@ -68,5 +74,5 @@ void main()
         float nearby = smoothstep(0.0, 1.0, RADIUS / abs(origin.z - sceneZ));
         occluded += (sceneZ >= probe.z + BIAS ? 1.0 : 0.0) * nearby;
     }
-    occlusion = 1.0 - occluded / 64.0;
+    occlusion = 1.0 - occluded / float(KERNEL_SIZE / SAMPLE_STRIDE);
 }
