@@ -2,12 +2,12 @@
 
 #include <utility>
 
-std::vector<KeyListener> KEY_PRESS_LISTENERS;
-std::vector<KeyListener> KEY_RELEASE_LISTENERS;
-std::vector<MouseMoveListener> MOUSE_MOVE_LISTENERS;
-std::vector<FrameListener> PER_FRAME_LISTENERS;
-FrameListener PRE_FRAME_CALLBACK;
-FrameListener POST_FRAME_CALLBACK;
+std::vector<KeyListener>& KEY_PRESS_LISTENERS = *new std::vector<KeyListener>();
+std::vector<KeyListener>& KEY_RELEASE_LISTENERS = *new std::vector<KeyListener>();
+std::vector<MouseMoveListener>& MOUSE_MOVE_LISTENERS = *new std::vector<MouseMoveListener>();
+std::vector<FrameListener>& PER_FRAME_LISTENERS = *new std::vector<FrameListener>();
+FrameListener& PRE_FRAME_CALLBACK = *new FrameListener();
+FrameListener& POST_FRAME_CALLBACK = *new FrameListener();
 
 namespace {
 

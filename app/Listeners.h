@@ -1,5 +1,6 @@
 // Process-wide input and per-frame listener lists and the two frame callbacks.
 // Filled during scene set-up, append-only, dispatched on the main thread in order of addition.
+// Like the objects they call, they are never torn down: the process ends with everything alive.
 #pragma once
 
 #include <functional>
@@ -9,12 +10,12 @@ using KeyListener = std::function<void(int, int, int)>;
 using MouseMoveListener = std::function<void(double, double)>;
 using FrameListener = std::function<void()>;
 
-extern std::vector<KeyListener> KEY_PRESS_LISTENERS;
-extern std::vector<KeyListener> KEY_RELEASE_LISTENERS;
-extern std::vector<MouseMoveListener> MOUSE_MOVE_LISTENERS;
-extern std::vector<FrameListener> PER_FRAME_LISTENERS;
-extern FrameListener PRE_FRAME_CALLBACK;
-extern FrameListener POST_FRAME_CALLBACK;
+extern std::vector<KeyListener>& KEY_PRESS_LISTENERS;
+extern std::vector<KeyListener>& KEY_RELEASE_LISTENERS;
+extern std::vector<MouseMoveListener>& MOUSE_MOVE_LISTENERS;
+extern std::vector<FrameListener>& PER_FRAME_LISTENERS;
+extern FrameListener& PRE_FRAME_CALLBACK;
+extern FrameListener& POST_FRAME_CALLBACK;
 
 void addKeyPressListener(KeyListener listener);
 void addKeyReleaseListener(KeyListener listener);

@@ -9,8 +9,8 @@
 
 GLFWwindow* WINDOW = nullptr;
 bool EXIT_REQUESTED = false;
-NeverDestroyed<std::mutex> TICK_COUNTER_MUTEX;
-TimedEventQueue TIMED_EVENTS;
+std::mutex& TICK_COUNTER_MUTEX = *new std::mutex();
+TimedEventQueue& TIMED_EVENTS = *new TimedEventQueue();
 std::int32_t TICK_COUNTER = 0;
 
 std::int64_t nowMs()
@@ -65,6 +65,6 @@ void exitProgram()
 
 void countTick(int)
 {
-    std::lock_guard<std::mutex> lock(TICK_COUNTER_MUTEX.get());
+    std::lock_guard<std::mutex> lock(TICK_COUNTER_MUTEX);
     ++TICK_COUNTER;
 }

@@ -1,0 +1,14 @@
+// Index list edits of MeshData.
+#include "model/src/MeshData.h"
+
+#include <utility>
+
+void MeshData::appendIndices(std::vector<int> more)
+{
+    indices_.insert(indices_.end(), more.begin(), more.end());
+}
+
+void MeshData::setIndices(std::vector<int> replacement)
+{
+    indices_ = std::move(replacement);
+}

@@ -1,0 +1,403 @@
+#include "model/src/fbxloader/FbxLoader.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
+#include "app/AssetPaths.h"
+#include "platform/fbx/IOSettings.h"
+#include "platform/fbx/Importer.h"
+#include "platform/fbx/Manager.h"
+#include "platform/fbx/Mesh.h"
+#include "platform/fbx/Node.h"
+#include "platform/fbx/Scene.h"
+#include "platform/fbx/Texture.h"
+#include "renderer/Model.h"
+
+namespace {
+
+// Where a file gives fewer normals or UVs than its corners use.
+const Vector4 MISSING_NORMAL(0.0f, 1.0f, 0.0f, 1.0f);
+const Vector2 MISSING_UV(0.0f, 0.0f);
+
+Vector4 point4(const fbx::Double4& d)
+{
+    return {static_cast<float>(d[0]), static_cast<float>(d[1]), static_cast<float>(d[2]), 1.0f};
+}
+
+template <typename T>
+T elementOr(const std::vector<T>& list, int i, const T& missing)
+{
+    return i >= 0 && static_cast<std::size_t>(i) < list.size() ? list[static_cast<std::size_t>(i)] : missing;
+}
+
+int indexAt(const fbx::LayerArray& array, int i)
+{
+    int value = 0;
+    array.getAt(i, value);
+    return value;
+}
+
+Vector4 normalAt(const fbx::LayerArray& array, int i)
+{
+    fbx::Double4 value{};
+    array.getAt(i, value);
+    return point4(value);
+}
+
+// Lengths of the runs of equal consecutive material indices.
+std::vector<int> runLengths(const fbx::LayerArray& indices)
+{
+    std::vector<int> runs;
+    for (int i = 0; i < indices.count(); ++i) {
+        if (i == 0 || indexAt(indices, i) != indexAt(indices, i - 1)) {
+            runs.push_back(0);
+        }
+        ++runs.back();
+    }
+    return runs;
+}
+
+} // namespace
+
+std::string textureEntryName(const std::string& fileName)
+{
+    const std::size_t last = fileName.find_last_of("/\\");
+    if (last == std::string::npos || last == 0) {
+        return fileName;
+    }
+    const std::size_t folder = fileName.find_last_of("/\\", last - 1);
+    return folder == std::string::npos ? fileName : fileName.substr(folder + 1);
+}
+
+FbxLoader::FbxLoader(std::string path)
+{
+    manager_ = fbx::Manager::create();
+    if (manager_ == nullptr) {
+        std::printf("ERROR %s : %d failed creating FBX Manager!\n", __FILE__, __LINE__);
+        return;
+    }
+    ioSettings_ = fbx::IOSettings::create(manager_, "IOSRoot");
+    manager_->setIOSettings(ioSettings_);
+    importedScene_ = fbx::Scene::create(manager_, "");
+    fbx::Importer* importer = fbx::Importer::create(manager_, "");
+
+    int format = -1;
+    if (!manager_->readerRegistry().detectReaderFileFormat(path, format)) {
+        format = manager_->readerRegistry().findReaderIdByDescription("FBX binary (*.fbx)");
+    }
+    if (!importer->initialize(path, format, manager_->ioSettings())) {
+        std::printf("ERROR %s : %d FbxImporter Initialize failed!\n", __FILE__, __LINE__);
+    }
+    if (!importer->import(importedScene_)) {
+        std::printf("ERROR %s : %d FbxImporter failed to import '%s' to the scene: %s\n", __FILE__, __LINE__,
+            path.c_str(), importer->statusText().c_str());
+    }
+    importer->destroy();
+}
+
+FbxLoader::~FbxLoader()
+{
+    if (manager_ == nullptr) {
+        return;
+    }
+    importedScene_->destroy();
+    ioSettings_->destroy();
+    manager_->destroy();
+}
+
+void FbxLoader::loadMeshes(Model* model, fbx::Node* node)
+{
+    for (int i = 0; node != nullptr && i < node->childCount(); ++i) {
+        fbx::Node* child = node->child(i);
+        if (child->mesh() != nullptr) {
+            readMesh(model, child->mesh(), child);
+        }
+        loadMeshes(model, child);
+    }
+}
+
+void FbxLoader::loadColliders(Model* model, fbx::Node* node)
+{
+    for (int i = 0; node != nullptr && i < node->childCount(); ++i) {
+        fbx::Node* child = node->child(i);
+        if (child->mesh() != nullptr) {
+            readColliderMesh(model, child->mesh(), child);
+        }
+        loadColliders(model, child);
+    }
+}
+
+void FbxLoader::readMesh(Model* model, fbx::Mesh* mesh, fbx::Node* node)
+{
+    const std::vector<int> indices = readIndices(model, mesh);
+    const std::vector<Vector4> points = readControlPoints(mesh);
+    const std::vector<Vector4> normals = readNormals(mesh, mesh->polygonVertices());
+    const std::vector<Vector2> uvs = readUVs(mesh);
+    readMaterials(model, mesh, node);
+    assembleVertices(model, mesh, node, indices, points, normals, uvs);
+}
+
+std::vector<int> FbxLoader::readIndices(Model* model, fbx::Mesh* mesh)
+{
+    std::vector<int> indices = mesh->polygonVertices();
+    if (model->kind() == MODEL_KIND_ANIMATED) {
+        const std::vector<int>& present = model->meshData().indices();
+        if (!present.empty()) {
+            const int offset = *std::max_element(present.begin(), present.end()) + 1;
+            for (int& index : indices) {
+                index += offset;
+            }
+        }
+        model->meshData().appendIndices(indices);
+    }
+    return mesh->polygonVertices();
+}
+
+std::vector<Vector4> FbxLoader::readControlPoints(fbx::Mesh* mesh)
+{
+    std::vector<Vector4> points;
+    points.reserve(static_cast<std::size_t>(mesh->controlPointsCount()));
+    for (int i = 0; i < mesh->controlPointsCount(); ++i) {
+        points.push_back(point4(mesh->controlPointAt(i)));
+    }
+    return points;
+}
+
+std::vector<Vector4> FbxLoader::readNormals(fbx::Mesh* mesh, const std::vector<int>& polygonVertices)
+{
+    std::vector<Vector4> normals;
+    const fbx::LayerElement* element = mesh->normalElement(0);
+    if (element == nullptr) {
+        return normals;
+    }
+    const fbx::LayerArray& direct = element->directArray();
+    if (element->mappingMode() == fbx::MappingMode::ByPolygonVertex) {
+        // The last corner of a control point wins; control points no corner uses get zero.
+        std::map<int, Vector4> byPoint;
+        const int corners = std::min(3 * mesh->polygonCount(), static_cast<int>(polygonVertices.size()));
+        for (int i = 0; i < corners; ++i) {
+            byPoint[polygonVertices[static_cast<std::size_t>(i)]] = normalAt(direct, i);
+        }
+        const int count = byPoint.empty() ? 0 : byPoint.rbegin()->first + 1;
+        for (int k = 0; k < count; ++k) {
+            const auto found = byPoint.find(k);
+            normals.push_back(found != byPoint.end() ? found->second : Vector4(0.0f, 0.0f, 0.0f, 1.0f));
+        }
+    } else if (element->mappingMode() == fbx::MappingMode::ByControlPoint) {
+        for (int i = 0; i < mesh->controlPointsCount(); ++i) {
+            int elementIndex = 0;
+            if (element->referenceMode() == fbx::ReferenceMode::Direct) {
+                elementIndex = i;
+            } else if (element->referenceMode() == fbx::ReferenceMode::IndexToDirect) {
+                elementIndex = indexAt(element->indexArray(), i);
+            }
+            normals.push_back(normalAt(direct, elementIndex));
+        }
+    }
+    return normals;
+}
+
+std::vector<Vector2> FbxLoader::readUVs(fbx::Mesh* mesh)
+{
+    std::vector<Vector2> uvs;
+    const fbx::LayerElement* element = mesh->uvElement(0);
+    if (element == nullptr) {
+        return uvs;
+    }
+    const auto uvAt = [element](int i) {
+        fbx::Double2 value{};
+        element->directArray().getAt(i, value);
+        return Vector2(static_cast<float>(value[0]), static_cast<float>(value[1]));
+    };
+    if (element->referenceMode() == fbx::ReferenceMode::Direct) {
+        for (int i = 0; i < mesh->diffuseUVCount(); ++i) {
+            uvs.push_back(uvAt(i));
+        }
+    } else if (element->referenceMode() == fbx::ReferenceMode::IndexToDirect) {
+        for (int i = 0; i < mesh->polygonVertexCount(); ++i) {
+            uvs.push_back(uvAt(indexAt(element->indexArray(), i)));
+        }
+    }
+    return uvs;
+}
+
+void FbxLoader::readMaterials(Model* model, fbx::Mesh* mesh, fbx::Node* node)
+{
+    if (mesh->layerCount() == 0) {
+        return;
+    }
+    const std::vector<int> counts = readMaterialVertexCounts(mesh);
+    std::size_t next = 0;
+    // Textures past the last count have no vertices to cover and add no entry.
+    const auto nextCount = [&counts, &next](int& count) {
+        if (next >= counts.size()) {
+            return false;
+        }
+        count = counts[next];
+        return true;
+    };
+    const int materials = node->sourceCount<fbx::SurfaceMaterial>();
+    for (int m = 0; m < materials; ++m) {
+        fbx::SurfaceMaterial* material = node->source<fbx::SurfaceMaterial>(m);
+        const fbx::Property* diffuse = material != nullptr ? material->findProperty("DiffuseColor") : nullptr;
+        if (diffuse == nullptr) {
+            continue;
+        }
+        int count = 0;
+        const int layered = diffuse->sourceCount<fbx::LayeredTexture>();
+        if (layered > 0) {
+            for (int j = 0; j < layered; ++j) {
+                fbx::Object* source = diffuse->source(fbx::Class::LayeredTexture, j);
+                if (source != nullptr && source->isA(fbx::Class::LayeredTexture) && nextCount(count)
+                    && readLayeredTexture(model, count, static_cast<fbx::LayeredTexture*>(source))) {
+                    ++next;
+                }
+            }
+        } else {
+            const int textures = diffuse->sourceCount<fbx::Texture>();
+            for (int j = 0; j < textures; ++j) {
+                fbx::Object* source = diffuse->source(fbx::Class::FileTexture, j);
+                fbx::FileTexture* file = source != nullptr && source->isA(fbx::Class::FileTexture)
+                    ? static_cast<fbx::FileTexture*>(source)
+                    : nullptr;
+                if (nextCount(count) && readFileTexture(model, count, file)) {
+                    ++next;
+                }
+            }
+        }
+    }
+}
+
+std::vector<int> FbxLoader::readMaterialVertexCounts(fbx::Mesh* mesh)
+{
+    const fbx::Layer* layer = mesh->layer(0);
+    const fbx::LayerElement* element = layer != nullptr ? layer->materials : nullptr;
+    if (element == nullptr) {
+        return {};
+    }
+    const fbx::MappingMode mapping = element->mappingMode();
+    if (mapping == fbx::MappingMode::AllSame) {
+        return {mesh->polygonVertexCount()};
+    }
+    if (mapping != fbx::MappingMode::ByPolygon && mapping != fbx::MappingMode::ByPolygonVertex) {
+        return {};
+    }
+    std::vector<int> counts = runLengths(element->indexArray());
+    if (counts.empty()) {
+        return {0};
+    }
+    if (mapping == fbx::MappingMode::ByPolygon) {
+        for (int& count : counts) {
+            count *= 3;
+        }
+    }
+    return counts;
+}
+
+bool FbxLoader::readFileTexture(Model* model, int vertexCount, fbx::FileTexture* texture)
+{
+    if (texture == nullptr) {
+        return false;
+    }
+    model->addTexture(TEXTURES_PATH + textureEntryName(texture->fileName()), vertexCount);
+    return true;
+}
+
+bool FbxLoader::readLayeredTexture(Model* model, int vertexCount, fbx::LayeredTexture* layered)
+{
+    std::vector<std::string> names;
+    const int textures = layered->sourceCount<fbx::Texture>();
+    for (int j = 0; j < textures; ++j) {
+        fbx::Object* source = layered->source(fbx::Class::FileTexture, j);
+        if (source == nullptr || !source->isA(fbx::Class::FileTexture)) {
+            return false;
+        }
+        names.push_back(TEXTURES_PATH + textureEntryName(static_cast<fbx::FileTexture*>(source)->fileName()));
+    }
+    model->addLayeredTextures(names, vertexCount);
+    return true;
+}
+
+FbxLoader::NodeTransform FbxLoader::nodeTransform(fbx::Node* node)
+{
+    const fbx::AffineMatrix global = node->evaluateGlobalTransform();
+    const fbx::Double3 t = global.translation();
+    const fbx::Double3 r = global.rotation();
+    const fbx::Double3 s = global.scaling();
+    const auto f = [](double v) { return static_cast<float>(v); };
+    const Matrix rotation = Matrix::rotationX(f(r[0])).multiply(Matrix::rotationY(f(r[1]))).multiply(Matrix::rotationZ(f(r[2])));
+    const Matrix m = Matrix::translation(f(t[0]), f(t[1]), f(t[2])).multiply(rotation).multiply(Matrix::scale(f(s[0]), f(s[1]), f(s[2])));
+    return {m, rotation};
+}
+
+void FbxLoader::assembleVertices(Model* model, fbx::Mesh*, fbx::Node* node, const std::vector<int>& indices,
+    const std::vector<Vector4>& points, const std::vector<Vector4>& normals, const std::vector<Vector2>& uvs)
+{
+    MeshData& data = model->meshData();
+    if (model->kind() == MODEL_KIND_ANIMATED) {
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const Vector4 normal = elementOr(normals, static_cast<int>(i), MISSING_NORMAL);
+            data.addPosition(points[i]);
+            data.addNormal(normal);
+            data.addDebugLinePoint(points[i]);
+            data.addDebugLinePoint(points[i].add(normal));
+        }
+        for (const Vector2& uv : uvs) {
+            data.addUV(uv);
+        }
+    } else if (model->kind() == MODEL_KIND_STATIC) {
+        expandTriangles(model, nodeTransform(node), indices, points, normals, uvs);
+    }
+}
+
+void FbxLoader::expandTriangles(Model* model, const NodeTransform& transform, const std::vector<int>& indices,
+    const std::vector<Vector4>& points, const std::vector<Vector4>& normals, const std::vector<Vector2>& uvs)
+{
+    MeshData& data = model->meshData();
+    const int corners = static_cast<int>(indices.size() / 3 * 3);
+    for (int k = 0; k < corners; ++k) {
+        const int i = indices[static_cast<std::size_t>(k)];
+        const Vector4 p = transform.m.transform(elementOr(points, i, Vector4(0.0f, 0.0f, 0.0f, 1.0f)));
+        const Vector4 n = transform.r.transform(elementOr(normals, i, MISSING_NORMAL));
+        data.addPosition(p);
+        data.addNormal(n);
+        data.addUV(elementOr(uvs, k, MISSING_UV));
+        data.addDebugLinePoint(p);
+        data.addDebugLinePoint(p.add(n));
+    }
+    // The vertex lists hold one vertex per corner over all meshes, in corner order, so the
+    // element draws read them through 0, 1, 2, ...
+    std::vector<int> sequence(data.positions().size());
+    for (std::size_t v = 0; v < sequence.size(); ++v) {
+        sequence[v] = static_cast<int>(v);
+    }
+    data.setIndices(sequence);
+}
+
+void FbxLoader::readColliderMesh(Model* model, fbx::Mesh* mesh, fbx::Node* node)
+{
+    buildCollider(model, node, mesh->polygonVertices(), readControlPoints(mesh));
+}
+
+void FbxLoader::buildCollider(Model* model, fbx::Node* node, const std::vector<int>& indices, const std::vector<Vector4>& points)
+{
+    const Vector4 origin(0.0f, 0.0f, 0.0f, 1.0f);
+    if (model->colliderMode() == 0) {
+        const Matrix m = nodeTransform(node).m;
+        for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
+            model->addColliderTriangle({m.transform(elementOr(points, indices[t], origin)),
+                m.transform(elementOr(points, indices[t + 1], origin)), m.transform(elementOr(points, indices[t + 2], origin))});
+        }
+    } else if (model->colliderMode() == 1 && !indices.empty()) {
+        Vector4 low = elementOr(points, indices[0], origin);
+        float highX = low.x();
+        for (const int index : indices) {
+            const Vector4 p = elementOr(points, index, origin);
+            low = Vector4(std::min(low.x(), p.x()), std::min(low.y(), p.y()), std::min(low.z(), p.z()), 1.0f);
+            highX = std::max(highX, p.x());
+        }
+        const float halfSize = (highX - low.x()) * 0.5f;
+        model->addBoundingVolume(BoundingVolume(halfSize, Vector4(low.x() + halfSize, low.y() + halfSize, low.z() + halfSize, 1.0f)));
+    }
+}

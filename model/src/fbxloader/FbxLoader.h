@@ -1,0 +1,68 @@
+// Reads one FBX file and pours it into a Model: vertex data, one texture-list entry per material
+// texture, and collider records.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/Matrix.h"
+#include "app/Vector2.h"
+#include "app/Vector4.h"
+
+namespace fbx {
+class IOSettings;
+class LayeredTexture;
+class FileTexture;
+class Manager;
+class Mesh;
+class Node;
+class Scene;
+} // namespace fbx
+
+class Model;
+
+class FbxLoader {
+public:
+    // Imports the whole file; failures are printed and leave the scene empty.
+    explicit FbxLoader(std::string path);
+    ~FbxLoader();
+    FbxLoader(const FbxLoader&) = delete;
+    FbxLoader& operator=(const FbxLoader&) = delete;
+
+    // Null when the manager could not be created.
+    fbx::Scene* scene() const { return importedScene_; }
+    // Depth-first walks over the node's descendants, each node before its children.
+    void loadMeshes(Model* model, fbx::Node* node);
+    void loadColliders(Model* model, fbx::Node* node);
+
+private:
+    struct NodeTransform {
+        Matrix m;
+        Matrix r;
+    };
+
+    void readMesh(Model* model, fbx::Mesh* mesh, fbx::Node* node);
+    std::vector<int> readIndices(Model* model, fbx::Mesh* mesh);
+    std::vector<Vector4> readControlPoints(fbx::Mesh* mesh);
+    std::vector<Vector4> readNormals(fbx::Mesh* mesh, const std::vector<int>& polygonVertices);
+    std::vector<Vector2> readUVs(fbx::Mesh* mesh);
+    void readMaterials(Model* model, fbx::Mesh* mesh, fbx::Node* node);
+    std::vector<int> readMaterialVertexCounts(fbx::Mesh* mesh);
+    bool readFileTexture(Model* model, int vertexCount, fbx::FileTexture* texture);
+    bool readLayeredTexture(Model* model, int vertexCount, fbx::LayeredTexture* layered);
+    void assembleVertices(Model* model, fbx::Mesh* mesh, fbx::Node* node, const std::vector<int>& indices,
+        const std::vector<Vector4>& points, const std::vector<Vector4>& normals, const std::vector<Vector2>& uvs);
+    void expandTriangles(Model* model, const NodeTransform& transform, const std::vector<int>& indices,
+        const std::vector<Vector4>& points, const std::vector<Vector4>& normals, const std::vector<Vector2>& uvs);
+    void readColliderMesh(Model* model, fbx::Mesh* mesh, fbx::Node* node);
+    void buildCollider(Model* model, fbx::Node* node, const std::vector<int>& indices, const std::vector<Vector4>& points);
+    static NodeTransform nodeTransform(fbx::Node* node);
+
+    fbx::Manager* manager_ = nullptr;
+    fbx::IOSettings* ioSettings_ = nullptr;
+    fbx::Scene* importedScene_ = nullptr;
+};
+
+// The entry name of a texture file: its file name with its last folder (separators kept), or the
+// whole name when it has fewer than two separators.
+std::string textureEntryName(const std::string& fileName);

@@ -1,0 +1,70 @@
+// Node hierarchy and transform evaluation.
+#include "platform/fbx/Node.h"
+
+namespace fbx {
+
+bool Node::adopt(Node* child)
+{
+    if (child == nullptr || child->parent_ != nullptr) {
+        return false;
+    }
+    for (const Node* n = this; n != nullptr; n = n->parent_) {
+        if (n == child) {
+            return false;
+        }
+    }
+    child->parent_ = this;
+    addSource(child);
+    return true;
+}
+
+Double3 Node::vector3(const std::string& property, const Double3& fallback) const
+{
+    const Property* p = findProperty(property);
+    if (p == nullptr || p->values().size() < 3) {
+        return fallback;
+    }
+    return {p->number(0), p->number(1), p->number(2)};
+}
+
+AffineMatrix Node::evaluateLocalTransform() const
+{
+    const Double3 zero{0.0, 0.0, 0.0};
+    const Property* active = findProperty("RotationActive");
+    // Pre- and post-rotation and the rotation order count only on a node with rotation active.
+    const bool rotationActive = active != nullptr && active->number(0) != 0.0;
+    RotationOrder order = RotationOrder::XYZ;
+    const Property* orderProperty = findProperty("RotationOrder");
+    if (rotationActive && orderProperty != nullptr) {
+        const double code = orderProperty->number(0);
+        // 6, spheric XYZ, reads as XYZ; anything else unknown too.
+        order = code >= 0.0 && code <= 5.0 ? static_cast<RotationOrder>(static_cast<int>(code)) : RotationOrder::XYZ;
+    }
+    const AffineMatrix preRotation =
+        AffineMatrix::rotation(rotationActive ? vector3("PreRotation", zero) : zero, RotationOrder::XYZ);
+    const AffineMatrix postRotation =
+        AffineMatrix::rotation(rotationActive ? vector3("PostRotation", zero) : zero, RotationOrder::XYZ);
+    const Double3 rotationPivot = vector3("RotationPivot", zero);
+    const Double3 scalingPivot = vector3("ScalingPivot", zero);
+    const Double3 inverseRotationPivot{-rotationPivot[0], -rotationPivot[1], -rotationPivot[2]};
+    const Double3 inverseScalingPivot{-scalingPivot[0], -scalingPivot[1], -scalingPivot[2]};
+
+    return AffineMatrix::translation(vector3("Lcl Translation", zero)) *
+           AffineMatrix::translation(vector3("RotationOffset", zero)) * AffineMatrix::translation(rotationPivot) *
+           preRotation * AffineMatrix::rotation(vector3("Lcl Rotation", zero), order) *
+           postRotation.transposedRotation() * AffineMatrix::translation(inverseRotationPivot) *
+           AffineMatrix::translation(vector3("ScalingOffset", zero)) * AffineMatrix::translation(scalingPivot) *
+           AffineMatrix::scaling(vector3("Lcl Scaling", {1.0, 1.0, 1.0})) *
+           AffineMatrix::translation(inverseScalingPivot);
+}
+
+AffineMatrix Node::evaluateGlobalTransform() const
+{
+    AffineMatrix global = evaluateLocalTransform();
+    for (const Node* n = parent_; n != nullptr; n = n->parent_) {
+        global = n->evaluateLocalTransform() * global;
+    }
+    return global;
+}
+
+} // namespace fbx

@@ -1,0 +1,39 @@
+// A node of the scene hierarchy: children, mesh attribute and transform properties.
+#pragma once
+
+#include "platform/fbx/AffineMatrix.h"
+#include "platform/fbx/Mesh.h"
+#include "platform/fbx/Object.h"
+
+namespace fbx {
+
+class Node : public Object {
+public:
+    static constexpr Class CLASS = Class::Node;
+
+    explicit Node(std::string name) : Object(CLASS, std::move(name)) {}
+
+    // Children are the node's Node sources, in connection order.
+    int childCount() const { return sourceCount(Class::Node); }
+    // Null when i is out of range.
+    Node* child(int i) const { return source<Node>(i); }
+    Node* parent() const { return parent_; }
+    // The first Mesh source; null when the node has none.
+    Mesh* mesh() const { return source<Mesh>(0); }
+
+    // Makes `child` a child of this node; refused (false) when that would make a cycle or
+    // when the child already has a parent.
+    bool adopt(Node* child);
+
+    // Static transform (no animation is read): local = T Roff Rp Rpre R Rpost^-1 Rp^-1 Soff Sp S Sp^-1.
+    AffineMatrix evaluateLocalTransform() const;
+    // Local transforms multiplied up the parent chain.
+    AffineMatrix evaluateGlobalTransform() const;
+
+private:
+    Double3 vector3(const std::string& property, const Double3& fallback) const;
+
+    Node* parent_ = nullptr;
+};
+
+} // namespace fbx

@@ -1,0 +1,23 @@
+// The deferred renderer's off-screen target: diffuse, normal and position textures and a depth
+// buffer of 1920 x 1080.
+#pragma once
+
+#include <vector>
+
+#include "platform/gl/GlLoader.h"
+
+constexpr int GBUFFER_WIDTH = 1920;
+constexpr int GBUFFER_HEIGHT = 1080;
+
+class GBuffer {
+public:
+    explicit GBuffer(int count);
+
+    GLuint framebuffer() const { return framebuffer_; }
+    // Diffuse, normal, position, in attachment order.
+    std::vector<GLuint> textures() const { return textures_; }
+
+private:
+    GLuint framebuffer_ = 0;
+    std::vector<GLuint> textures_;
+};

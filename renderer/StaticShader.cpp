@@ -1,0 +1,128 @@
+#include "renderer/StaticShader.h"
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "model/src/texture/LayeredTexture.h"
+#include "model/src/texture/Texture.h"
+#include "renderer/Model.h"
+
+namespace {
+
+constexpr GLint ALPHA_UNIT = 5;
+
+void bindTexture2D(GLint unit, GLuint id)
+{
+    glActiveTexture(GL_TEXTURE0 + unit);
+    glBindTexture(GL_TEXTURE_2D, id);
+}
+
+GLuint idOf(const Texture* texture)
+{
+    return texture != nullptr ? texture->id() : 0;
+}
+
+} // namespace
+
+bool isLayeredName(const std::string& name)
+{
+    return name.compare(0, 7, "Layered") == 0;
+}
+
+StaticShader::StaticShader(std::string name) : Shader(std::move(name), "")
+{
+    modelLocation_ = uniform("model");
+    viewLocation_ = uniform("view");
+    projectionLocation_ = uniform("projection");
+    normalLocation_ = uniform("normal");
+    textureMapLocation_ = uniform("textureMap");
+    tex0Location_ = uniform("tex0");
+    tex1Location_ = uniform("tex1");
+    tex2Location_ = uniform("tex2");
+    tex3Location_ = uniform("tex3");
+    alphatex0Location_ = uniform("alphatex0");
+    isLayeredTextureLocation_ = uniform("isLayeredTexture");
+}
+
+void StaticShader::draw(Model& model)
+{
+    glUseProgram(program());
+    glBindVertexArray(model.meshBuffers().vertexArray());
+    const Matrix modelMatrix = model.modelMatrix();
+    const TransformBlock& transform = model.transform();
+    glUniformMatrix4fv(modelLocation_, 1, GL_TRUE, modelMatrix.data());
+    glUniformMatrix4fv(viewLocation_, 1, GL_TRUE, transform.view().data());
+    glUniformMatrix4fv(projectionLocation_, 1, GL_TRUE, transform.projection().data());
+    glUniformMatrix4fv(normalLocation_, 1, GL_TRUE, transform.normal().data());
+
+    std::intptr_t offset = 0;
+    for (const TextureEntry& entry : model.textures()) {
+        bool drawn = true;
+        if (isLayeredName(entry.name)) {
+            glUniform1i(isLayeredTextureLocation_, 1);
+            bindLayeredSet(model, entry.name);
+        } else {
+            const Texture* texture = model.texture(entry.name);
+            drawn = texture == nullptr || !texture->hasAlpha();
+            if (drawn) {
+                glUniform1i(isLayeredTextureLocation_, 0);
+                bindTexture2D(0, idOf(texture));
+                glUniform1i(textureMapLocation_, 0);
+                bindGroundLayers(model);
+            }
+        }
+        if (drawn) {
+            glDrawElements(GL_TRIANGLES, entry.vertexCount, GL_UNSIGNED_INT,
+                reinterpret_cast<const void*>(offset * static_cast<std::intptr_t>(sizeof(GLuint))));
+        }
+        offset += entry.vertexCount;
+    }
+
+    glBindVertexArray(0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glUseProgram(0);
+}
+
+void StaticShader::bindLayeredSet(const Model& model, const std::string& name) const
+{
+    const LayeredTexture* set = model.layeredTextures(name);
+    const std::vector<Texture*> textures = set != nullptr ? set->textures() : std::vector<Texture*>{};
+    // Sets of four are three layers and an alpha mask, sets of eight four layers with the mask
+    // last; other sizes bind what they have in the same places and texture 0 everywhere else.
+    const bool large = textures.size() >= 5;
+    const std::size_t layers = large ? 4 : 3;
+    const std::size_t alphaIndex = large ? 7 : 3;
+    const auto textureAt = [&textures](std::size_t i) { return i < textures.size() ? idOf(textures[i]) : 0u; };
+
+    const GLint layerLocations[] = {tex0Location_, tex1Location_, tex2Location_, tex3Location_};
+    for (std::size_t i = 0; i < layers; ++i) {
+        const GLint unit = static_cast<GLint>(i) + 1;
+        glUniform1i(layerLocations[i], unit);
+        bindTexture2D(unit, textureAt(i));
+    }
+    glUniform1i(alphatex0Location_, ALPHA_UNIT);
+    bindTexture2D(ALPHA_UNIT, textureAt(alphaIndex));
+}
+
+void StaticShader::bindGroundLayers(const Model& model) const
+{
+    static const char* const GROUND_LAYERS[] = {
+        "../assets/textures/landscape/dirt.jpg",
+        "../assets/textures/landscape/grass.jpg",
+        "../assets/textures/landscape/rocks.jpg",
+        "../assets/textures/landscape/snow.jpg",
+    };
+    const GLint locations[] = {tex0Location_, tex1Location_, tex2Location_, tex3Location_};
+    for (GLint unit = 0; unit < 4; ++unit) {
+        if (locations[unit] == -1) {
+            continue;
+        }
+        const Texture* layer = model.texture(GROUND_LAYERS[unit]);
+        if (layer != nullptr) {
+            bindTexture2D(unit, layer->id());
+            glUniform1i(locations[unit], unit);
+        }
+    }
+}

@@ -1,0 +1,35 @@
+// The program with which a model draws its opaque texture-list entries into the G-buffer.
+#pragma once
+
+#include <string>
+
+#include "renderer/Shader.h"
+
+class Model;
+
+class StaticShader : public Shader {
+public:
+    explicit StaticShader(std::string name);
+
+    virtual void draw(Model& model);
+
+private:
+    // Binds a layered set to the layer units and the alpha unit by the set's size.
+    void bindLayeredSet(const Model& model, const std::string& name) const;
+    void bindGroundLayers(const Model& model) const;
+
+    GLint viewLocation_ = -1;
+    GLint modelLocation_ = -1;
+    GLint projectionLocation_ = -1;
+    GLint normalLocation_ = -1;
+    GLint textureMapLocation_ = -1;
+    GLint tex0Location_ = -1;
+    GLint tex1Location_ = -1;
+    GLint tex2Location_ = -1;
+    GLint tex3Location_ = -1;
+    GLint alphatex0Location_ = -1;
+    GLint isLayeredTextureLocation_ = -1;
+};
+
+// True when a texture-list name stands for a layered set.
+bool isLayeredName(const std::string& name);

@@ -1,0 +1,192 @@
+// The geometry program's draw: which index ranges it covers and which textures it binds where.
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/ViewBroadcaster.h"
+#include "model/src/texture/TextureManager.h"
+#include "renderer/Model.h"
+#include "renderer/StaticShader.h"
+#include "tests/gl/GlFixtures.h"
+#include "tests/gl/ImageFiles.h"
+#include "tests/gl/ProgramFolder.h"
+
+namespace {
+
+const char* const VERTEX = "#version 430 core\n"
+                           "layout(location = 0) in vec3 position;\n"
+                           "uniform mat4 model, view, projection, normal;\n"
+                           "void main() { gl_Position = projection * view * normal * model * vec4(position, 1.0); }\n";
+// WHITE marks what was drawn; PROBE shows the centre texel of one sampler, at half strength for
+// entries drawn as not layered.
+const char* const WHITE = "#version 430 core\nout vec4 colour;\nvoid main() { colour = vec4(1.0); }\n";
+const char* const PROBE = "#version 430 core\n"
+                          "uniform sampler2D textureMap, tex0, tex1, tex2, tex3, alphatex0;\n"
+                          "uniform int isLayeredTexture;\n"
+                          "uniform int probe;\n"
+                          "out vec4 colour;\n"
+                          "void main() {\n"
+                          "    vec2 c = vec2(0.5);\n"
+                          "    vec4 s[6] = vec4[6](texture(textureMap, c), texture(tex0, c), texture(tex1, c),\n"
+                          "                        texture(tex2, c), texture(tex3, c), texture(alphatex0, c));\n"
+                          "    colour = s[probe] * float(isLayeredTexture + 1) * 0.5;\n"
+                          "}\n";
+
+constexpr int COLUMNS = 16;
+constexpr int ROWS = 10;
+
+// Triangle i covers only pixel (i % 16, i / 16) of a 16 x 10 target.
+MeshData pixelTriangles(int count)
+{
+    MeshData mesh;
+    std::vector<int> indices;
+    for (int i = 0; i < count; ++i) {
+        const float cx = ((i % COLUMNS) + 0.5f) / COLUMNS * 2.0f - 1.0f;
+        const float cy = ((i / COLUMNS) + 0.5f) / ROWS * 2.0f - 1.0f;
+        const float dx = 0.8f / COLUMNS;
+        const float dy = 0.8f / ROWS;
+        for (const Vector4& p : {Vector4(cx - dx, cy - dy, 0, 1), Vector4(cx + dx, cy - dy, 0, 1), Vector4(cx, cy + dy, 0, 1)}) {
+            indices.push_back(static_cast<int>(mesh.positions().size()));
+            mesh.addPosition(p);
+            mesh.addNormal(Vector4(0, 0, 1, 0));
+            mesh.addUV(Vector2(0, 0));
+        }
+    }
+    mesh.setIndices(indices);
+    return mesh;
+}
+
+MeshData fullScreenQuad()
+{
+    MeshData mesh;
+    for (const Vector4& p : {Vector4(-1, -1, 0, 1), Vector4(1, -1, 0, 1), Vector4(1, 1, 0, 1), Vector4(-1, 1, 0, 1)}) {
+        mesh.addPosition(p);
+        mesh.addNormal(Vector4(0, 0, 1, 0));
+        mesh.addUV(Vector2(0, 0));
+    }
+    mesh.setIndices({0, 1, 2, 0, 2, 3});
+    return mesh;
+}
+
+class StaticShaderTest : public ::testing::Test {
+protected:
+    // Models stay registered in the process-wide lists, so they are never destroyed.
+    Model* model(const char* fragment, MeshData mesh)
+    {
+        folder.writeStage("geometryProbe", "vert", VERTEX);
+        folder.writeStage("geometryProbe", "frag", fragment);
+        shader = new StaticShader("geometryProbe");
+        return new Model(&broadcaster, mesh, shader);
+    }
+
+    std::string image(const std::string& name, PixelColour colour, unsigned bpp)
+    {
+        saveBitmap(solidBitmap(64, bpp, colour), FIF_PNG, folder.file("assets/" + name));
+        return "../assets/" + name;
+    }
+
+    // Draws the model over a 4 x 4 target with the probe showing one sampler slot.
+    Rgba drawProbing(Model* m, int slot)
+    {
+        glUseProgram(shader->program());
+        glUniform1i(glGetUniformLocation(shader->program(), "probe"), slot);
+        ColourTarget target(4, 4);
+        glViewport(0, 0, 4, 4);
+        glDisable(GL_DEPTH_TEST);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        m->perFrame();
+        return readPixel(2, 2);
+    }
+
+    ProgramFolder folder;
+    ViewBroadcaster broadcaster;
+    StaticShader* shader = nullptr;
+};
+
+PixelColour layerColour(int setSize, int i)
+{
+    return {static_cast<unsigned char>(30 * i), static_cast<unsigned char>(20 * setSize), 200, 255};
+}
+
+} // namespace
+
+TEST_F(StaticShaderTest, DrawsOpaqueEntriesAtTheirRunningOffsetsAndSkipsAlphaEntries)
+{
+    Model* m = model(WHITE, pixelTriangles(160));
+    m->addTexture(image("opaque-a.png", {10, 20, 30, 255}, 24), 300);
+    m->addTexture(image("alpha-b.png", {10, 20, 30, 128}, 32), 120);
+    m->addTexture(image("opaque-c.png", {10, 20, 30, 255}, 24), 60);
+
+    ColourTarget target(COLUMNS, ROWS);
+    glViewport(0, 0, COLUMNS, ROWS);
+    glDisable(GL_DEPTH_TEST);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    m->perFrame();
+    for (int i = 0; i < 160; ++i) {
+        const bool drawn = i < 100 || i >= 140;
+        EXPECT_EQ(readPixel(i % COLUMNS, i / COLUMNS).r == 255, drawn) << "triangle " << i;
+    }
+    GLint binding = -1;
+    glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &binding);
+    EXPECT_EQ(binding, 0);
+    glGetIntegerv(GL_CURRENT_PROGRAM, &binding);
+    EXPECT_EQ(binding, 0);
+}
+
+TEST_F(StaticShaderTest, LayeredSetsBindTheirTexturesByTheSetSize)
+{
+    struct Case {
+        int setSize;
+        // The texture of the set (1-based; 0 = none bound) behind tex0, tex1, tex2, tex3 and alphatex0.
+        int expected[5];
+    };
+    const Case cases[] = {
+        {4, {1, 2, 3, -1, 4}}, // tex3 is left alone
+        {8, {1, 2, 3, 4, 8}},
+        {2, {1, 2, 0, -1, 0}},
+        {6, {1, 2, 3, 4, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("set of " + std::to_string(c.setSize));
+        std::vector<std::string> names;
+        for (int i = 1; i <= c.setSize; ++i) {
+            names.push_back(image("layer" + std::to_string(c.setSize) + "-" + std::to_string(i) + ".png",
+                layerColour(c.setSize, i), 24));
+        }
+        Model* m = model(PROBE, fullScreenQuad());
+        m->addLayeredTextures(names, 6);
+        for (int sampler = 0; sampler < 5; ++sampler) {
+            const int texture = c.expected[sampler];
+            if (texture < 0) {
+                continue;
+            }
+            const Rgba seen = drawProbing(m, sampler + 1);
+            if (texture == 0) {
+                EXPECT_EQ(seen.b, 0) << "sampler " << sampler << " reads a texture the set does not have";
+            } else {
+                EXPECT_EQ(seen.r, layerColour(c.setSize, texture).r) << "sampler " << sampler;
+                EXPECT_EQ(seen.b, 200) << "sampler " << sampler;
+            }
+        }
+    }
+}
+
+TEST_F(StaticShaderTest, GroundLayersFollowTheEntrysOwnTextureInProgramsThatHaveThem)
+{
+    // The ground layers are fixed JPEG paths; write them where the program looks.
+    const char* const names[] = {"dirt", "grass", "rocks", "snow"};
+    for (int i = 0; i < 4; ++i) {
+        saveBitmap(solidBitmap(64, 24, {static_cast<unsigned char>(40 + 50 * i), 0, 200, 255}), FIF_JPEG,
+            folder.file("assets/textures/landscape/" + std::string(names[i]) + ".jpg"));
+        TextureManager::instance()->load("../assets/textures/landscape/" + std::string(names[i]) + ".jpg");
+    }
+    Model* m = model(PROBE, fullScreenQuad());
+    m->addTexture(image("own.png", {250, 250, 10, 255}, 24), 6);
+    // textureMap and tex0 both read unit 0, which ends up holding the dirt image.
+    EXPECT_NEAR(drawProbing(m, 0).r * 2, 40, 6);
+    EXPECT_NEAR(drawProbing(m, 1).r * 2, 40, 6);
+    EXPECT_NEAR(drawProbing(m, 2).r * 2, 90, 6);
+    EXPECT_NEAR(drawProbing(m, 4).r * 2, 190, 6);
+}

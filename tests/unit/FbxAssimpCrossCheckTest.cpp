@@ -1,0 +1,165 @@
+// Assimp as an independent reader: polygon counts and world bounds must agree with ours, on the
+// tree files and on ASCII files that Assimp itself writes.
+#include <algorithm>
+#include <memory>
+
+#include <assimp/Exporter.hpp>
+#include <assimp/Importer.hpp>
+#include <assimp/scene.h>
+#include <gtest/gtest.h>
+
+#include "tests/unit/FbxImport.h"
+#include "tools/assetgen/TreeModel.h"
+
+namespace {
+
+struct Summary {
+    unsigned polygons = 0;
+    unsigned corners = 0;
+    fbx::Double3 low{1e300, 1e300, 1e300};
+    fbx::Double3 high{-1e300, -1e300, -1e300};
+
+    void include(double x, double y, double z)
+    {
+        const double p[3] = {x, y, z};
+        for (size_t i = 0; i < 3; ++i) {
+            low[i] = std::min(low[i], p[i]);
+            high[i] = std::max(high[i], p[i]);
+        }
+    }
+};
+
+void summariseAssimpNode(const aiScene& scene, const aiNode& node, const aiMatrix4x4& parent, Summary& out)
+{
+    const aiMatrix4x4 global = parent * node.mTransformation;
+    for (unsigned m = 0; m < node.mNumMeshes; ++m) {
+        const aiMesh& mesh = *scene.mMeshes[node.mMeshes[m]];
+        for (unsigned f = 0; f < mesh.mNumFaces; ++f) {
+            ++out.polygons;
+            for (unsigned c = 0; c < mesh.mFaces[f].mNumIndices; ++c) {
+                ++out.corners;
+                const aiVector3D p = global * mesh.mVertices[mesh.mFaces[f].mIndices[c]];
+                out.include(p.x, p.y, p.z);
+            }
+        }
+    }
+    for (unsigned c = 0; c < node.mNumChildren; ++c) {
+        summariseAssimpNode(scene, *node.mChildren[c], global, out);
+    }
+}
+
+Summary assimpSummary(const std::string& path)
+{
+    Assimp::Importer importer;
+    const aiScene* scene = importer.ReadFile(path, 0);
+    EXPECT_NE(scene, nullptr) << importer.GetErrorString();
+    Summary out;
+    if (scene != nullptr) {
+        summariseAssimpNode(*scene, *scene->mRootNode, aiMatrix4x4(), out);
+    }
+    return out;
+}
+
+Summary ourSummary(const std::string& path)
+{
+    const FbxImport scene = FbxImport::file(path);
+    EXPECT_TRUE(scene.ok()) << scene.status();
+    Summary out;
+    for (const fbx::Node* node : scene.nodes()) {
+        const fbx::Mesh* mesh = node->mesh();
+        if (mesh == nullptr) {
+            continue;
+        }
+        const fbx::AffineMatrix global = node->evaluateGlobalTransform();
+        out.polygons += static_cast<unsigned>(mesh->polygonCount());
+        out.corners += static_cast<unsigned>(mesh->polygonVertexCount());
+        for (int i : mesh->polygonVertices()) {
+            const fbx::Double4 p = global.transformPoint(mesh->controlPointAt(i));
+            out.include(p[0], p[1], p[2]);
+        }
+    }
+    return out;
+}
+
+void expectSameSummary(const std::string& path)
+{
+    const Summary ours = ourSummary(path);
+    const Summary theirs = assimpSummary(path);
+    EXPECT_GT(ours.polygons, 0u);
+    EXPECT_EQ(ours.polygons, theirs.polygons);
+    EXPECT_EQ(ours.corners, theirs.corners);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_NEAR(ours.low[i], theirs.low[i], 1e-3) << "axis " << i;
+        EXPECT_NEAR(ours.high[i], theirs.high[i], 1e-3) << "axis " << i;
+    }
+}
+
+std::string exportAscii(const aiScene& scene, const std::string& path)
+{
+    Assimp::Exporter exporter;
+    EXPECT_EQ(exporter.Export(&scene, "fbxa", path), AI_SUCCESS) << exporter.GetErrorString();
+    return path;
+}
+
+// Two triangles under a chain of three transformed nodes, built for Assimp's exporter.
+std::unique_ptr<aiScene> transformedScene()
+{
+    auto scene = std::make_unique<aiScene>();
+    scene->mNumMaterials = 1;
+    scene->mMaterials = new aiMaterial*[1]{new aiMaterial()};
+    auto* mesh = new aiMesh();
+    mesh->mPrimitiveTypes = aiPrimitiveType_TRIANGLE;
+    mesh->mNumVertices = 6;
+    mesh->mVertices = new aiVector3D[6]{{0, 0, 0}, {1, 0, 0}, {0, 2, 0}, {0, 0, 3}, {-1, 0, 0}, {0, -1, 1}};
+    mesh->mNumFaces = 2;
+    mesh->mFaces = new aiFace[2];
+    for (unsigned f = 0; f < 2; ++f) {
+        mesh->mFaces[f].mNumIndices = 3;
+        mesh->mFaces[f].mIndices = new unsigned[3]{3 * f, 3 * f + 1, 3 * f + 2};
+    }
+    scene->mNumMeshes = 1;
+    scene->mMeshes = new aiMesh*[1]{mesh};
+
+    auto* parent = new aiNode("Parent");
+    parent->mTransformation = aiMatrix4x4(aiVector3D(2, 2, 2), aiQuaternion(aiVector3D(0, 1, 0), 0.7f), aiVector3D(10, 0, -4));
+    auto* child = new aiNode("Child");
+    child->mTransformation = aiMatrix4x4(aiVector3D(1, 0.5f, 1), aiQuaternion(0.3f, -0.4f, 1.1f), aiVector3D(0, 3, 1));
+    auto* leaf = new aiNode("Leaf");
+    leaf->mTransformation = aiMatrix4x4(aiVector3D(1, 1, 1), aiQuaternion(aiVector3D(1, 0, 0), -1.2f), aiVector3D(-2, 0, 0));
+    leaf->mNumMeshes = 1;
+    leaf->mMeshes = new unsigned[1]{0};
+    child->mNumMeshes = 1;
+    child->mMeshes = new unsigned[1]{0};
+    child->addChildren(1, &leaf);
+    parent->addChildren(1, &child);
+    scene->mRootNode = new aiNode("Root");
+    scene->mRootNode->addChildren(1, &parent);
+    return scene;
+}
+
+} // namespace
+
+TEST(FbxAssimpCrossCheckTest, TreeAndColliderFilesAgree)
+{
+    TempDirectory directory;
+    writeTreeModels(directory.path());
+    expectSameSummary(directory.file("tree/tree.fbx"));
+    expectSameSummary(directory.file("tree/collider.fbx"));
+}
+
+TEST(FbxAssimpCrossCheckTest, AssimpsOwnAsciiFileOfTheTreeAgrees)
+{
+    TempDirectory directory;
+    writeTreeModels(directory.path());
+    Assimp::Importer importer;
+    const aiScene* tree = importer.ReadFile(directory.file("tree/tree.fbx"), 0);
+    ASSERT_NE(tree, nullptr) << importer.GetErrorString();
+    expectSameSummary(exportAscii(*tree, directory.file("assimp-tree.fbx")));
+}
+
+TEST(FbxAssimpCrossCheckTest, AssimpsAsciiFileWithANodeChainAgrees)
+{
+    TempDirectory directory;
+    const std::unique_ptr<aiScene> scene = transformedScene();
+    expectSameSummary(exportAscii(*scene, directory.file("chain.fbx")));
+}

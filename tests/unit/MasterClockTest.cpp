@@ -1,0 +1,84 @@
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "app/MasterClock.h"
+
+namespace {
+
+// A running clock's threads keep using it, so test clocks are never destroyed.
+MasterClock* newClock()
+{
+    return new MasterClock();
+}
+
+} // namespace
+
+TEST(MasterClockTest, FrameRateGivesTheTruncatedPeriod)
+{
+    struct Case {
+        int fps;
+        int periodMs;
+    };
+    for (const Case c : {Case{60, 16}, Case{30, 33}, Case{1000, 1}, Case{1, 1000}, Case{7, 142}}) {
+        MasterClock clock;
+        clock.setFrameRate(c.fps);
+        EXPECT_EQ(clock.ratePeriodMs(), c.periodMs) << c.fps << " fps";
+    }
+    EXPECT_EQ(MasterClock().ratePeriodMs(), 16);
+}
+
+TEST(MasterClockTest, InstanceIsOneClock)
+{
+    MasterClock* first = MasterClock::instance();
+    EXPECT_EQ(MasterClock::instance(), first);
+    EXPECT_EQ(MASTER_CLOCK_INSTANCE, first);
+}
+
+TEST(MasterClockTest, TickListenersAlwaysGetFiveInOrder)
+{
+    MasterClock* clock = newClock();
+    auto* calls = new std::atomic<int>(0);
+    auto* wrongStep = new std::atomic<bool>(false);
+    auto* outOfOrder = new std::atomic<bool>(false);
+    auto* firstSeen = new std::atomic<int>(0);
+    clock->addTickListener([=](int ms) {
+        wrongStep->store(wrongStep->load() || ms != TICK_STEP_MS);
+        firstSeen->fetch_add(1);
+        // A slow listener: the step stays 5 however long a pass takes.
+        std::this_thread::sleep_for(std::chrono::milliseconds(7));
+    });
+    clock->addTickListener([=](int ms) {
+        wrongStep->store(wrongStep->load() || ms != TICK_STEP_MS);
+        outOfOrder->store(outOfOrder->load() || firstSeen->load() != calls->load() + 1);
+        calls->fetch_add(1);
+    });
+    clock->start();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_GT(calls->load(), 5);
+    EXPECT_LT(calls->load(), 40);
+    EXPECT_FALSE(wrongStep->load());
+    EXPECT_FALSE(outOfOrder->load());
+}
+
+TEST(MasterClockTest, RateListenersRunOncePerPeriodOfOneMillisecondSleeps)
+{
+    MasterClock* clock = newClock();
+    clock->setFrameRate(100);
+    auto* calls = new std::atomic<int>(0);
+    auto* wrongStep = new std::atomic<bool>(false);
+    clock->addRateListener([=](int ms) {
+        wrongStep->store(wrongStep->load() || ms != 10);
+        calls->fetch_add(1);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    clock->start();
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    const double elapsedMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    // Each period is ten sleeps of at least 1 ms, so never more than elapsed / 10 calls.
+    EXPECT_LE(calls->load(), static_cast<int>(elapsedMs / 10.0));
+    EXPECT_GE(calls->load(), 5);
+    EXPECT_FALSE(wrongStep->load());
+}
