@@ -1,9 +1,12 @@
-// Builds a GL program from the show's stage files, the way the renderer finds them by name.
+// The show's Shader built from the real stage files, with what it printed and what GL reports.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/gl/GlLoader.h"
+
+class Shader;
 
 class ProgramFromFiles {
 public:
@@ -13,21 +16,14 @@ public:
     ProgramFromFiles(const ProgramFromFiles&) = delete;
     ProgramFromFiles& operator=(const ProgramFromFiles&) = delete;
 
-    GLuint id() const { return program_; }
-    bool linked() const { return linked_; }
-    // Every compile and link log, with the file it came from.
+    GLuint id() const;
+    bool linked() const;
+    // Everything the Shader printed while it was built: empty when every stage compiled and linked.
     const std::string& log() const { return log_; }
-    int stageCount() const { return stages_; }
-    GLint uniform(const char* name) const { return glGetUniformLocation(program_, name); }
+    int stageCount() const;
+    GLint uniform(const char* name) const { return glGetUniformLocation(id(), name); }
 
 private:
-    void attachStage(const std::string& path, GLenum type);
-
-    GLuint program_ = 0;
-    bool linked_ = false;
-    int stages_ = 0;
+    std::unique_ptr<Shader> shader_;
     std::string log_;
 };
-
-// The folder of the stage files in the source tree.
-std::string shaderSourceDirectory();
