@@ -28,11 +28,11 @@ void main()
     vec3 snow = texture(tex3, tileUv).rgb;
 
     // A coarse look-up of the grass image breaks the blend lines up so they do not follow contours.
-    float jitter = (dot(texture(tex1, worldPosition.xz * 0.061).rgb, vec3(0.333)) - 0.4) * 0.6;
+    float jitter = (dot(texture(tex1, worldPosition.xz * 0.061).rgb, vec3(0.333)) - 0.4) * 0.3;
     float height = worldPosition.y + jitter;
     float steepness = 1.0 - clamp(normalize(worldNormal).y, 0.0, 1.0);
 
-    float shore = 1.0 - smoothstep(WATER_LEVEL + 0.1, WATER_LEVEL + 0.45, height);
+    float shore = 1.0 - smoothstep(WATER_LEVEL + 0.03, WATER_LEVEL + 0.2, height);
     float cliff = smoothstep(0.3, 0.5, steepness);
     float highRock = smoothstep(1.7, 2.0, height);
     float snowCover = smoothstep(2.3, 2.6, height) * (1.0 - smoothstep(0.4, 0.65, steepness));
