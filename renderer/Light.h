@@ -36,7 +36,8 @@ public:
     std::uint64_t lightDayTime() const { return dayTime_.load(std::memory_order_relaxed); }
 
 private:
-    Matrix lightView() const;
+    // The whole block, its view as one tick left it.
+    TransformBlock lightBlockCopy() const;
 
     // The view (matrix 1) is rewritten by the tick thread under viewMutex_; the rest is fixed.
     TransformBlock lightBlock_;

@@ -195,9 +195,7 @@ private:
         for (;;) {
             switch (current_.kind) {
             case Token::Kind::Comma:
-                if (wantValue) {
-                    return unexpected("a value");
-                }
+                // Empty values occur, as in the "Content: ," of embedded media.
                 wantValue = true;
                 break;
             case Token::Kind::Text:

@@ -51,7 +51,7 @@ public:
         for (const Record& r : geometry.children) {
             bool ok = true;
             if (r.name == "LayerElementNormal") {
-                ok = readElement(r, "Normals", "NormalsIndex", 3, out.normals, normalIds_);
+                ok = readElement(r, "Normals", "NormalsIndex", 3, out.normals, unusedIds_);
             } else if (r.name == "LayerElementUV") {
                 ok = readElement(r, "UV", "UVIndex", 2, out.uvs, uvIds_);
             } else if (r.name == "LayerElementMaterial") {
@@ -181,9 +181,7 @@ private:
                 continue;
             }
             const int64_t id = typedIndex->integer(0);
-            if (type->text(0) == "LayerElementNormal") {
-                use.normals = position(normalIds_, id);
-            } else if (type->text(0) == "LayerElementUV") {
+            if (type->text(0) == "LayerElementUV") {
                 use.uvs = position(uvIds_, id);
             } else if (type->text(0) == "LayerElementMaterial") {
                 use.materials = position(materialIds_, id);
@@ -200,7 +198,8 @@ private:
 
     const std::string& name_;
     std::string& error_;
-    std::vector<int64_t> normalIds_;
+    // Layers name no normal element this reader hands out through them.
+    std::vector<int64_t> unusedIds_;
     std::vector<int64_t> uvIds_;
     std::vector<int64_t> materialIds_;
 };

@@ -43,11 +43,13 @@ bool Importer::initialize(const std::string& path, int format, IOSettings*)
     while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
         bytes_.append(chunk, got);
     }
-    const int readError = std::ferror(file) ? errno : 0;
+    const bool readFailed = std::ferror(file) != 0;
+    const int readError = errno;
     std::fclose(file);
-    if (readError != 0) {
+    if (readFailed) {
         bytes_.clear();
-        return fail(std::string("Cannot read the file: ") + std::strerror(readError));
+        return fail(readError != 0 ? std::string("Cannot read the file: ") + std::strerror(readError)
+                                   : std::string("Cannot read the file"));
     }
     initialized_ = true;
     initializeFailed_ = false;

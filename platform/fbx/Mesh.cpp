@@ -7,9 +7,7 @@ Mesh::Mesh(std::string name, MeshGeometry geometry)
     : Object(CLASS, std::move(name)), geometry_(std::move(geometry))
 {
     for (const MeshGeometry::LayerUse& use : geometry_.layers) {
-        layers_.push_back(
-            {element(geometry_.normals, use.normals), element(geometry_.uvs, use.uvs),
-             element(geometry_.materials, use.materials)});
+        layers_.push_back({element(geometry_.uvs, use.uvs), element(geometry_.materials, use.materials)});
     }
 }
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/fbx/LayerElement.h"
+#include "platform/fbx/Layer.h"
 #include "platform/fbx/Object.h"
 #include "platform/fbx/Types.h"
 
@@ -13,7 +13,6 @@ namespace fbx {
 struct MeshGeometry {
     // Which element of each kind a layer uses: positions in the lists below, -1 for none.
     struct LayerUse {
-        int normals = -1;
         int uvs = -1;
         int materials = -1;
     };

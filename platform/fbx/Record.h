@@ -22,12 +22,4 @@ struct Record {
     int64_t integer(size_t i) const;
 };
 
-// The parsed file: its format version and top-level records.
-struct Document {
-    int version = 0;
-    std::vector<Record> records;
-
-    const Record* record(const std::string& name) const;
-};
-
 } // namespace fbx

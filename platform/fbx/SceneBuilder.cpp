@@ -4,8 +4,10 @@
 
 #include <map>
 
+#include "platform/fbx/FileTexture.h"
 #include "platform/fbx/GeometryReader.h"
-#include "platform/fbx/Texture.h"
+#include "platform/fbx/LayeredTexture.h"
+#include "platform/fbx/SurfaceMaterial.h"
 
 namespace fbx {
 

@@ -2,7 +2,9 @@
 // element modes, array reads and the syntax real exporters use.
 #include <gtest/gtest.h>
 
-#include "platform/fbx/Texture.h"
+#include "platform/fbx/FileTexture.h"
+#include "platform/fbx/LayeredTexture.h"
+#include "platform/fbx/SurfaceMaterial.h"
 #include "tests/unit/FbxImport.h"
 
 namespace {
@@ -216,7 +218,8 @@ TEST(FbxAsciiTest, CommentsQuotesAndBareWordsParse)
                                 "\tModel: 1, \"Model::Say &quot;hi&quot;\", \"Null\" { ; trailing comment\n"
                                 "\t\tShading: T\n\t\tCulling: \"CullingOff\"\n"
                                 "\t\tProperties70:  {\n\t\t\tP: \"Lcl Translation\", \"Lcl Translation\", \"\", \"A\",\n"
-                                "\t\t\t\t1.5e1,-2,+3\n\t\t}\n\t}\n";
+                                "\t\t\t\t1.5e1,-2,+3\n\t\t}\n\t}\n"
+                                "\tVideo: 2, \"Video::V\", \"Clip\" {\n\t\tContent: ,\n\t\t\t\"iVBORw0KGgo=\"\n\t}\n";
     const FbxImport scene = FbxImport::bytes(document(objects, link(1, 0)));
     ASSERT_TRUE(scene.ok()) << scene.status();
     ASSERT_EQ(scene.nodes().size(), 1u);

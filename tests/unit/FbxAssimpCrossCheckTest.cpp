@@ -10,6 +10,7 @@
 
 #include "tests/unit/FbxImport.h"
 #include "tools/assetgen/TreeModel.h"
+#include "tools/fbxwriter/FbxWriter.h"
 
 namespace {
 
@@ -137,7 +138,52 @@ std::unique_ptr<aiScene> transformedScene()
     return scene;
 }
 
+// A triangle under two nodes that use every part of the local transform.
+fbxwriter::SceneDescription pivotedScene()
+{
+    fbxwriter::MeshDescription mesh;
+    mesh.name = "Tri";
+    mesh.controlPoints = {{0, 0, 0}, {3, 0, 1}, {0, 2, -1}, {1, 1, 1}};
+    mesh.polygons = {{0, 1, 2}, {0, 2, 3}};
+    fbxwriter::NodeDescription parent;
+    parent.name = "Parent";
+    parent.transform.translation = {5, -1, 2};
+    parent.transform.rotation = {20, 40, -30};
+    parent.transform.scaling = {1.5, 0.5, 2};
+    parent.transform.rotationOrder = 2;
+    parent.transform.preRotation = {0, 90, 10};
+    parent.transform.rotationPivot = {1, 2, 0};
+    parent.transform.scalingPivot = {0, 1, 1};
+    fbxwriter::NodeDescription child;
+    child.name = "Child";
+    child.parent = 0;
+    child.mesh = 0;
+    child.transform.translation = {0, 4, 0};
+    child.transform.rotation = {-45, 10, 80};
+    child.transform.postRotation = {15, 0, -25};
+    child.transform.rotationOffset = {2, 0, 1};
+    child.transform.scalingOffset = {0, -3, 0};
+    child.transform.scaling = {2, 2, 2};
+    fbxwriter::SceneDescription scene;
+    scene.meshes = {mesh};
+    scene.nodes = {parent, child};
+    return scene;
+}
+
 } // namespace
+
+TEST(FbxAssimpCrossCheckTest, PivotsOffsetsAndPrePostRotationsAgree)
+{
+    TempDirectory directory;
+    const std::string binary = directory.file("pivoted.fbx");
+    ASSERT_TRUE(fbxwriter::writeSceneFile(binary, pivotedScene(), {}));
+    expectSameSummary(binary);
+    fbxwriter::WriteOptions options;
+    options.encoding = fbxwriter::WriteOptions::Encoding::Ascii;
+    const std::string ascii = directory.file("pivoted-ascii.fbx");
+    ASSERT_TRUE(fbxwriter::writeSceneFile(ascii, pivotedScene(), options));
+    expectSameSummary(ascii);
+}
 
 TEST(FbxAssimpCrossCheckTest, TreeAndColliderFilesAgree)
 {

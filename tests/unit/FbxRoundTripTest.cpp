@@ -1,7 +1,9 @@
 // What the writer writes, the reader reads back: binary 7.4 and 7.5, raw and compressed, ASCII.
 #include <gtest/gtest.h>
 
-#include "platform/fbx/Texture.h"
+#include "platform/fbx/FileTexture.h"
+#include "platform/fbx/LayeredTexture.h"
+#include "platform/fbx/SurfaceMaterial.h"
 #include "tests/unit/FbxImport.h"
 #include "tools/fbxwriter/FbxWriter.h"
 

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/fbx/Texture.h"
+#include "platform/fbx/FileTexture.h"
+#include "platform/fbx/LayeredTexture.h"
+#include "platform/fbx/SurfaceMaterial.h"
 #include "tests/unit/FbxImport.h"
 #include "tools/assetgen/TreeModel.h"
 

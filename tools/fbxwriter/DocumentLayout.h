@@ -1,7 +1,7 @@
 // Lays a scene description out as the records of an FBX 7.x document.
 #pragma once
 
-#include "platform/fbx/Record.h"
+#include "platform/fbx/Document.h"
 #include "tools/fbxwriter/SceneDescription.h"
 
 namespace fbxwriter {

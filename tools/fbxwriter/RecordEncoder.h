@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/fbx/Record.h"
+#include "platform/fbx/Document.h"
 
 namespace fbxwriter {
 

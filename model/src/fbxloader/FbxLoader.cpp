@@ -11,7 +11,9 @@
 #include "platform/fbx/Mesh.h"
 #include "platform/fbx/Node.h"
 #include "platform/fbx/Scene.h"
-#include "platform/fbx/Texture.h"
+#include "platform/fbx/FileTexture.h"
+#include "platform/fbx/LayeredTexture.h"
+#include "platform/fbx/SurfaceMaterial.h"
 #include "renderer/Model.h"
 
 namespace {
@@ -326,7 +328,8 @@ FbxLoader::NodeTransform FbxLoader::nodeTransform(fbx::Node* node)
     const fbx::Double3 r = global.rotation();
     const fbx::Double3 s = global.scaling();
     const auto f = [](double v) { return static_cast<float>(v); };
-    const Matrix rotation = Matrix::rotationX(f(r[0])).multiply(Matrix::rotationY(f(r[1]))).multiply(Matrix::rotationZ(f(r[2])));
+    // The angles are applied X first, then Y, then Z, as the reader decomposes them.
+    const Matrix rotation = Matrix::rotationZ(f(r[2])).multiply(Matrix::rotationY(f(r[1]))).multiply(Matrix::rotationX(f(r[0])));
     const Matrix m = Matrix::translation(f(t[0]), f(t[1]), f(t[2])).multiply(rotation).multiply(Matrix::scale(f(s[0]), f(s[1]), f(s[2])));
     return {m, rotation};
 }

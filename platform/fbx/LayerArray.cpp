@@ -1,5 +1,7 @@
 // Element reads that never leave the array.
-#include "platform/fbx/LayerElement.h"
+#include "platform/fbx/LayerArray.h"
+
+#include <cstddef>
 
 namespace fbx {
 

@@ -1,0 +1,57 @@
+// The show itself: builds every object in a fixed order, places the lights and the camera,
+// supplies the shadow and render frame callbacks, and runs the main loop.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "app/TransformBlock.h"
+#include "app/Vector4.h"
+
+class DeferredPass;
+class DirectionalShadows;
+class Font;
+class ForwardPass;
+class Light;
+class Model;
+class MusicPlayer;
+class PointShadows;
+class SsaoPass;
+class ViewBroadcaster;
+class ViewManager;
+class Water;
+
+// The scrolling text moves one clip-space unit to the left every 3000 ms.
+constexpr double SCROLL_MS_PER_UNIT = 3000.0;
+
+class SceneManager {
+public:
+    // Does not return while the show runs: the process ends inside the main loop.
+    SceneManager(int* argc, char** argv, int width, int height, float near, float far);
+    ~SceneManager();
+    SceneManager(const SceneManager&) = delete;
+    SceneManager& operator=(const SceneManager&) = delete;
+
+    // First in every frame: the shadow maps, then the G-buffer bound for the models.
+    void shadowPass();
+    // After the models: water, occlusion, lighting, forward parts, fires and the text.
+    void render();
+
+private:
+    void addLights();
+
+    ViewManager* viewManager_ = nullptr;
+    std::vector<Model*> models_;
+    std::vector<Light*> lights_;
+    DeferredPass* deferredPass_ = nullptr;
+    ForwardPass* forwardPass_ = nullptr;
+    DirectionalShadows* directionalShadows_ = nullptr;
+    PointShadows* pointShadows_ = nullptr;
+    MusicPlayer* music_ = nullptr;
+    SsaoPass* ssao_ = nullptr;
+    Water* water_ = nullptr;
+    Font* font_ = nullptr;
+};
+
+ViewBroadcaster* publishViewBroadcaster(ViewManager* camera);
+Light* makeLight(TransformBlock lightBlock, int type, int effectMode, Vector4 colour, bool castsShadow);

@@ -1,0 +1,22 @@
+// The water surface: an effect quad in the water mode, rippled by a noise image and animated by
+// a day time that advances with the tick clock.
+#pragma once
+
+#include "platform/gl/GlLoader.h"
+#include "renderer/Effect.h"
+
+class Texture;
+class ViewBroadcaster;
+
+class Water : public Effect {
+public:
+    explicit Water(ViewBroadcaster* broadcaster);
+
+    void draw() override;
+    // GL name of the noise image; 0 when it did not load.
+    GLuint noiseTexture() const;
+
+private:
+    // Owned by the texture cache.
+    Texture* noise_ = nullptr;
+};

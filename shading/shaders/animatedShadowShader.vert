@@ -1,0 +1,33 @@
+#version 430 core
+// Depth of skinned models as seen by a directional light; no colour is written.
+
+layout(location = 0) in vec3 position;
+// Skinned vertices carry up to four bones each; weights that sum to zero mean "not skinned".
+layout(location = 1) in ivec4 boneIndices;
+layout(location = 2) in vec4 boneWeights;
+
+uniform mat4 model;
+uniform mat4 view;
+uniform mat4 projection;
+
+// ---- shared skinning: begin ----
+const int MAX_BONES = 64;
+uniform mat4 bones[MAX_BONES];
+
+vec4 skinned(vec3 p)
+{
+    float total = boneWeights.x + boneWeights.y + boneWeights.z + boneWeights.w;
+    if (total <= 0.0) {
+        return vec4(p, 1.0);
+    }
+    ivec4 index = clamp(boneIndices, ivec4(0), ivec4(MAX_BONES - 1));
+    mat4 skin = bones[index.x] * boneWeights.x + bones[index.y] * boneWeights.y
+              + bones[index.z] * boneWeights.z + bones[index.w] * boneWeights.w;
+    return skin * vec4(p, 1.0) / total;
+}
+// ---- shared skinning: end ----
+
+void main()
+{
+    gl_Position = projection * view * model * skinned(position);
+}

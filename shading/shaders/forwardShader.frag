@@ -1,0 +1,118 @@
+#version 430 core
+// Lights alpha-tested texels of leaves and the like; shared by the plain and instanced programs.
+
+in vec3 viewPosition;
+in vec3 viewNormal;
+in vec2 texCoord;
+
+uniform sampler2D textureMap;
+
+layout(location = 0) out vec4 colour;
+
+// ---- shared lighting: begin ----
+// Sun, moon, ambient and point lights with their shadows, for a surface given in view space.
+const int MAX_POINT_LIGHTS = 8;
+
+uniform sampler2D cameraDepthTexture;
+uniform sampler2D mapDepthTexture;
+uniform samplerCube depthMap;
+uniform mat4 lightViewMatrix;
+uniform mat4 lightMapViewMatrix;
+uniform mat4 viewToModelMatrix;
+uniform int numPointLights;
+uniform vec3 pointLightPositions[MAX_POINT_LIGHTS];
+uniform vec3 pointLightColors[MAX_POINT_LIGHTS];
+uniform float pointLightRanges[MAX_POINT_LIGHTS];
+
+flat in vec3 sunTravel;
+flat in vec3 sunColour;
+flat in float moonStrength;
+flat in float daylight;
+flat in vec2 shadowDepthPerUnit;
+flat in vec3 shadowLightWorld;
+
+const vec3 MOON_COLOUR = vec3(0.2, 0.25, 0.4);
+const vec3 DAY_AMBIENT = vec3(0.3, 0.33, 0.38);
+const vec3 NIGHT_AMBIENT = vec3(0.08, 0.09, 0.14);
+// Point lights fade as 1 / (1 + k d^2): a fire lights the ground a few units around it.
+const float POINT_FALLOFF = 1.5;
+const float CUBE_BIAS = 0.003;
+
+struct Lighting {
+    vec3 colour;
+    vec2 mapShadows; // light 0's map, light 1's map: 1 lit, 0 shadowed
+    vec3 pointLight;
+};
+
+// Orthographic map lookup with a 2 x 2 comparison; outside the map is lit. The bias grows with
+// the slope towards the light and with the map's texel size, against acne at grazing sunlight.
+float mapShadow(sampler2D map, mat4 viewToLight, float depthScale, vec3 p, float cosine)
+{
+    vec3 s = (viewToLight * vec4(p, 1.0)).xyz * 0.5 + 0.5;
+    if (any(lessThan(s, vec3(0.0))) || any(greaterThan(s, vec3(1.0)))) {
+        return 1.0;
+    }
+    vec2 worldPerMap = 2.0 / vec2(length(vec3(viewToLight[0][0], viewToLight[1][0], viewToLight[2][0])),
+                                  length(vec3(viewToLight[0][1], viewToLight[1][1], viewToLight[2][1])));
+    float texel = max(worldPerMap.x, worldPerMap.y) / float(textureSize(map, 0).x);
+    float c = max(cosine, 0.05);
+    float slope = min(sqrt(1.0 - c * c) / c, 10.0);
+    float bias = depthScale * (0.01 + 1.5 * texel * (1.0 + slope));
+    vec4 stored = textureGather(map, s.xy);
+    return dot(step(vec4(s.z - bias), stored), vec4(0.25));
+}
+
+// Only the first point light has a cube; it stores distance / range per direction.
+float cubeShadow(vec3 p, float range)
+{
+    vec3 fromLight = (viewToModelMatrix * vec4(p, 1.0)).xyz - shadowLightWorld;
+    float stored = texture(depthMap, fromLight).r;
+    return length(fromLight) / range <= stored + CUBE_BIAS ? 1.0 : 0.0;
+}
+
+vec3 pointLighting(vec3 p, vec3 n)
+{
+    int count = min(numPointLights, MAX_POINT_LIGHTS);
+    vec3 sum = vec3(0.0);
+    for (int i = 0; i < count; ++i) {
+        vec3 toLight = pointLightPositions[i] - p;
+        float d = length(toLight);
+        float range = max(pointLightRanges[i], 1e-4);
+        float edge = clamp(1.0 - pow(d / range, 4.0), 0.0, 1.0);
+        float attenuation = edge * edge / (1.0 + POINT_FALLOFF * d * d);
+        float diffuse = max(dot(n, toLight / max(d, 1e-4)), 0.0);
+        float shadow = i == 0 ? cubeShadow(p, range) : 1.0;
+        sum += pointLightColors[i] * (diffuse * attenuation * shadow);
+    }
+    return sum;
+}
+
+Lighting lightSurface(vec3 albedo, vec3 p, vec3 n, float occlusion)
+{
+    float sunCosine = dot(n, -sunTravel);
+    vec2 shadows = vec2(
+        mapShadow(cameraDepthTexture, lightViewMatrix, shadowDepthPerUnit.x, p, sunCosine),
+        mapShadow(mapDepthTexture, lightMapViewMatrix, shadowDepthPerUnit.y, p, sunCosine));
+    float sun = max(sunCosine, 0.0) * min(shadows.x, shadows.y);
+    float moon = moonStrength * max(dot(n, sunTravel), 0.0);
+    vec3 points = pointLighting(p, n);
+    vec3 ambient = mix(NIGHT_AMBIENT, DAY_AMBIENT, daylight) * occlusion;
+    vec3 irradiance = ambient + sunColour * sun + MOON_COLOUR * moon + points;
+    return Lighting(albedo * irradiance, shadows, points);
+}
+// ---- shared lighting: end ----
+
+void main()
+{
+    vec4 texel = texture(textureMap, texCoord);
+    // No blending is enabled for this pass: cut the shape out instead.
+    if (texel.a < 0.5) {
+        discard;
+    }
+    vec3 n = normalize(viewNormal);
+    // Leaves are seen from both sides; light the side that faces the camera.
+    if (!gl_FrontFacing) {
+        n = -n;
+    }
+    colour = vec4(lightSurface(texel.rgb, viewPosition, n, 1.0).colour, 1.0);
+}

@@ -1,0 +1,78 @@
+#version 430 core
+// Alpha-textured model parts, one copy per instance offset, lit straight into the window.
+
+layout(location = 0) in vec3 position;
+layout(location = 1) in vec3 vertexNormal;
+layout(location = 2) in vec2 vertexUv;
+
+uniform mat4 model;
+uniform mat4 view;
+uniform mat4 projection;
+uniform mat4 normal;
+uniform vec3 offsets[300];
+
+out vec3 viewPosition;
+out vec3 viewNormal;
+out vec2 texCoord;
+
+// ---- shared lighting setup: begin ----
+// Per-draw lighting constants, derived once per vertex and passed on flat.
+uniform vec3 light;
+uniform mat4 lightViewMatrix;
+uniform mat4 lightMapViewMatrix;
+uniform mat4 viewToModelMatrix;
+uniform int numPointLights;
+const int MAX_POINT_LIGHTS = 8;
+uniform vec3 pointLightPositions[MAX_POINT_LIGHTS];
+
+flat out vec3 sunTravel;
+flat out vec3 sunColour;
+flat out float moonStrength;
+flat out float daylight;
+flat out vec2 shadowDepthPerUnit;
+flat out vec3 shadowLightWorld;
+
+const vec3 HIGH_SUN = vec3(1.0, 0.98, 0.94);
+const vec3 LOW_SUN = vec3(1.0, 0.62, 0.38);
+
+// Direction in which a view-to-light-clip matrix's depth grows: where its light shines.
+vec3 travelDirection(mat4 viewToLight)
+{
+    vec3 right = vec3(viewToLight[0][0], viewToLight[1][0], viewToLight[2][0]);
+    vec3 up = vec3(viewToLight[0][1], viewToLight[1][1], viewToLight[2][1]);
+    vec3 depth = vec3(viewToLight[0][2], viewToLight[1][2], viewToLight[2][2]);
+    vec3 d = normalize(cross(right, up));
+    return dot(d, depth) < 0.0 ? -d : d;
+}
+
+// Window depth per view-space unit along the light: the scale of a bias given in world units.
+float depthPerUnit(mat4 viewToLight)
+{
+    return 0.5 * length(vec3(viewToLight[0][2], viewToLight[1][2], viewToLight[2][2]));
+}
+
+void setUpLighting()
+{
+    // Lit faces must agree with the shadow maps, so the sun shines along the shadow camera's axis.
+    sunTravel = travelDirection(lightViewMatrix);
+    float elevation = -light.y;
+    // The sun fades out below the horizon and reddens towards it.
+    sunColour = mix(LOW_SUN, HIGH_SUN, smoothstep(0.0, 0.35, elevation)) * smoothstep(-0.02, 0.12, elevation);
+    moonStrength = smoothstep(-0.02, 0.12, -elevation);
+    daylight = smoothstep(-0.15, 0.2, elevation);
+    shadowDepthPerUnit = vec2(depthPerUnit(lightViewMatrix), depthPerUnit(lightMapViewMatrix));
+    shadowLightWorld = (viewToModelMatrix * vec4(pointLightPositions[0], 1.0)).xyz;
+}
+// ---- shared lighting setup: end ----
+
+void main()
+{
+    vec4 world = model * vec4(position, 1.0);
+    world.xyz += offsets[gl_InstanceID];
+    vec4 eye = view * world;
+    viewPosition = eye.xyz;
+    viewNormal = mat3(normal) * (mat3(model) * vertexNormal);
+    texCoord = vertexUv;
+    setUpLighting();
+    gl_Position = projection * eye;
+}

@@ -1,0 +1,78 @@
+#version 430 core
+// Hemisphere ambient occlusion from the view-space G-buffer: 1 open, 0 fully occluded.
+
+in vec2 uv;
+
+uniform sampler2D positionTexture;
+uniform sampler2D normalTexture;
+uniform sampler2D noiseTexture;
+const int KERNEL_SIZE = 64;
+const int SAMPLE_STRIDE = 4;
+
+uniform vec3 kernel[KERNEL_SIZE];
+uniform mat4 projection;
+
+layout(location = 0) out float occlusion;
+
+const float RADIUS = 0.5;
+const float BIAS = 0.025;
+
+// Scene depth under a probe: the four texels around it, blended in 1 / z, which is exact across
+// any plane (z itself is not linear on screen). Sky among them gives 0, meaning "nothing here".
+float sceneDepth(vec2 probeUv, ivec2 size)
+{
+    vec2 texel = clamp(probeUv * vec2(size), vec2(0.5), vec2(size) - 0.5);
+    vec4 z = textureGather(positionTexture, texel / vec2(size), 2);
+    if (any(greaterThanEqual(z, vec4(0.0)))) {
+        return 0.0;
+    }
+    vec2 f = fract(texel - 0.5);
+    vec4 inverse = 1.0 / z;
+    float bottom = mix(inverse.w, inverse.z, f.x);
+    float top = mix(inverse.x, inverse.y, f.x);
+    return 1.0 / mix(bottom, top, f.y);
+}
+
+void main()
+{
+    vec3 origin = textureLod(positionTexture, uv, 0.0).xyz;
+    if (origin == vec3(0.0)) {
+        occlusion = 1.0;
+        return;
+    }
+    vec3 n = normalize(textureLod(normalTexture, uv, 0.0).xyz);
+    ivec2 size = textureSize(positionTexture, 0);
+    vec2 noiseScale = vec2(size) / vec2(textureSize(noiseTexture, 0));
+    vec3 rotation = textureLod(noiseTexture, uv * noiseScale, 0.0).xyz;
+    vec3 tangent = rotation - n * dot(rotation, n);
+    if (dot(tangent, tangent) < 1e-6) {
+        tangent = abs(n.x) < 0.9 ? vec3(1.0, 0.0, 0.0) - n * n.x : vec3(0.0, 1.0, 0.0) - n * n.y;
+    }
+    tangent = normalize(tangent);
+    mat3 tbn = mat3(tangent, cross(n, tangent), n);
+
+    // Each pixel of a 2 x 2 block takes every fourth sample, so a block covers the whole kernel at
+    // a quarter of the cost; the 4 x 4 blur that follows merges the blocks.
+    int first = (int(gl_FragCoord.x) & 1) + 2 * (int(gl_FragCoord.y) & 1);
+    float occluded = 0.0;
+    for (int i = first; i < KERNEL_SIZE; i += SAMPLE_STRIDE) {
+        vec3 probe = origin + tbn * kernel[i] * RADIUS;
+        vec4 clip = projection * vec4(probe, 1.0);
+        if (clip.w <= 0.0) {
+            continue;
+        }
+        vec2 probeUv = clip.xy / clip.w * 0.5 + 0.5;
+        // Outside the screen there is nothing to occlude with (the texture would wrap around).
+        if (any(lessThan(probeUv, vec2(0.0))) || any(greaterThan(probeUv, vec2(1.0)))) {
+            continue;
+        }
+        float sceneZ = sceneDepth(probeUv, size);
+        // Sky is stored as zero; geometry always lies in front of the camera (z < 0).
+        if (sceneZ >= 0.0) {
+            continue;
+        }
+        float nearby = smoothstep(0.0, 1.0, RADIUS / abs(origin.z - sceneZ));
+        occluded += (sceneZ >= probe.z + BIAS ? 1.0 : 0.0) * nearby;
+    }
+    occlusion = 1.0 - occluded / float(KERNEL_SIZE / SAMPLE_STRIDE);
+}

@@ -1,0 +1,10 @@
+#version 430 core
+// Full-screen quad from a four-vertex triangle strip without attributes.
+
+out vec2 uv;
+
+void main()
+{
+    uv = vec2(gl_VertexID & 1, gl_VertexID >> 1);
+    gl_Position = vec4(uv * 2.0 - 1.0, 0.0, 1.0);
+}

@@ -1,0 +1,50 @@
+#version 430 core
+// Water into the G-buffer: ripples from two drifting noise layers and a few swells, a tinted albedo.
+
+in vec3 viewPosition;
+in vec2 surface;
+
+uniform float time;
+uniform mat4 normal;
+uniform sampler2D noiseTexture;
+
+layout(location = 0) out vec4 gDiffuse;
+layout(location = 1) out vec3 gNormal;
+layout(location = 2) out vec3 gPosition;
+
+const vec3 DEEP_COLOUR = vec3(0.03, 0.15, 0.22);
+const vec3 SHEEN_COLOUR = vec3(0.45, 0.6, 0.7);
+
+// Slope of the noise image read as a height field, one texel apart.
+vec2 noiseSlope(vec2 q)
+{
+    vec2 texel = 1.0 / vec2(textureSize(noiseTexture, 0));
+    float h = texture(noiseTexture, q).r;
+    float hx = texture(noiseTexture, q + vec2(texel.x, 0.0)).r;
+    float hy = texture(noiseTexture, q + vec2(0.0, texel.y)).r;
+    return vec2(hx - h, hy - h);
+}
+
+vec2 swellSlope(vec2 q, vec2 direction, float frequency, float speed, float amplitude)
+{
+    return direction * (amplitude * frequency * cos(dot(direction, q) * frequency + time * speed));
+}
+
+void main()
+{
+    vec2 slope = noiseSlope(surface * 0.09 + time * vec2(0.011, 0.007)) * 2.5
+               + noiseSlope(surface * 0.23 - time * vec2(0.009, -0.014)) * 1.5;
+    slope += swellSlope(surface, vec2(0.8, 0.6), 2.3, 1.7, 0.02)
+           + swellSlope(surface, vec2(-0.5, 0.87), 3.7, 2.3, 0.012)
+           + swellSlope(surface, vec2(0.2, -0.98), 5.9, 3.1, 0.007);
+    // Far ripples would only shimmer: calm the surface with distance.
+    slope /= 1.0 + length(viewPosition) * 0.04;
+
+    vec3 viewNormal = normalize(mat3(normal) * vec3(-slope, 1.0));
+    float facing = clamp(dot(viewNormal, normalize(-viewPosition)), 0.0, 1.0);
+    float fresnel = pow(1.0 - facing, 4.0);
+
+    gDiffuse = vec4(mix(DEEP_COLOUR, SHEEN_COLOUR, fresnel * 0.8), 1.0);
+    gNormal = viewNormal;
+    gPosition = viewPosition;
+}

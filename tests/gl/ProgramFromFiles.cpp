@@ -1,0 +1,53 @@
+#include "tests/gl/ProgramFromFiles.h"
+
+#include <filesystem>
+
+#include "renderer/Shader.h"
+#include "tests/support/OutputCapture.h"
+#include "tests/support/TempDirectory.h"
+
+namespace {
+
+// Runs from <tmp>/bin with <tmp>/shading linked to the source tree's folder, so that the
+// Shader's "../shading/shaders/" reads the files under test, not a staged copy.
+std::unique_ptr<Shader> buildFromSourceTree(const std::string& name, const std::string& fragmentName)
+{
+    const TempDirectory run;
+    std::filesystem::create_directory_symlink(std::string(SABLEWICK_SOURCE_DIR) + "/shading",
+        run.file("shading"));
+    const WorkingDirectory working(run.file("bin/"));
+    return std::make_unique<Shader>(name, fragmentName);
+}
+
+} // namespace
+
+ProgramFromFiles::ProgramFromFiles(const std::string& name, const std::string& fragmentName)
+{
+    OutputCapture output;
+    shader_ = buildFromSourceTree(name, fragmentName);
+    log_ = output.finish();
+}
+
+ProgramFromFiles::~ProgramFromFiles()
+{
+    glDeleteProgram(shader_->program());
+}
+
+GLuint ProgramFromFiles::id() const
+{
+    return shader_->program();
+}
+
+bool ProgramFromFiles::linked() const
+{
+    GLint status = GL_FALSE;
+    glGetProgramiv(id(), GL_LINK_STATUS, &status);
+    return status == GL_TRUE;
+}
+
+int ProgramFromFiles::stageCount() const
+{
+    GLint count = 0;
+    glGetProgramiv(id(), GL_ATTACHED_SHADERS, &count);
+    return count;
+}

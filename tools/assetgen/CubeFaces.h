@@ -1,0 +1,27 @@
+// The six faces of a sky-box cube map, their files, and the world direction of a face texel.
+#pragma once
+
+#include <array>
+
+#include "tools/assetgen/Vec3.h"
+
+enum class CubeFace { PositiveX, NegativeX, PositiveY, NegativeY, PositiveZ, NegativeZ };
+
+struct CubeFaceFile {
+    CubeFace face;
+    const char* fileName;
+};
+
+// In the order in which the show uploads them to GL_TEXTURE_CUBE_MAP_POSITIVE_X + i.
+constexpr std::array<CubeFaceFile, 6> CUBE_FACE_FILES{{
+    {CubeFace::PositiveX, "front.jpg"},
+    {CubeFace::NegativeX, "back.jpg"},
+    {CubeFace::PositiveY, "top.jpg"},
+    {CubeFace::NegativeY, "bottom.jpg"},
+    {CubeFace::PositiveZ, "right.jpg"},
+    {CubeFace::NegativeZ, "left.jpg"},
+}};
+
+// The unit direction that OpenGL's cube-map lookup sends to texture coordinate (s, t) of the
+// face: s runs along a row, t across rows from the first uploaded row (t = 0) to the last.
+Vec3 cubeFaceDirection(CubeFace face, float s, float t);
