@@ -2,51 +2,12 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-GLint location(GLuint program, const std::string& name)
+void expectNear(const std::vector<float>& actual, const Vector4& expected, float tolerance)
 {
-    const GLint at = glGetUniformLocation(program, name.c_str());
-    if (at < 0) {
-        ADD_FAILURE() << "no active uniform \"" << name << "\"";
-    }
-    return at;
-}
-
-} // namespace
-
-GLint uniformInt(GLuint program, const std::string& name)
-{
-    GLint value = -12345;
-    glGetUniformiv(program, location(program, name), &value);
-    return value;
-}
-
-float uniformFloat(GLuint program, const std::string& name)
-{
-    GLfloat value = -12345.0f;
-    glGetUniformfv(program, location(program, name), &value);
-    return value;
-}
-
-Vector4 uniformVec3(GLuint program, const std::string& name)
-{
-    GLfloat v[3] = {-12345.0f, -12345.0f, -12345.0f};
-    glGetUniformfv(program, location(program, name), v);
-    return {v[0], v[1], v[2], 1.0f};
-}
-
-Matrix uniformMatrix(GLuint program, const std::string& name)
-{
-    GLfloat columns[16] = {};
-    glGetUniformfv(program, location(program, name), columns);
-    Matrix m;
-    for (int r = 0; r < 4; ++r) {
-        for (int c = 0; c < 4; ++c) {
-            m.at(r, c) = columns[c * 4 + r];
-        }
-    }
-    return m;
+    ASSERT_EQ(actual.size(), 3u);
+    EXPECT_NEAR(actual[0], expected.x(), tolerance);
+    EXPECT_NEAR(actual[1], expected.y(), tolerance);
+    EXPECT_NEAR(actual[2], expected.z(), tolerance);
 }
 
 void expectNear(const Vector4& actual, const Vector4& expected, float tolerance)
@@ -54,6 +15,7 @@ void expectNear(const Vector4& actual, const Vector4& expected, float tolerance)
     EXPECT_NEAR(actual.x(), expected.x(), tolerance);
     EXPECT_NEAR(actual.y(), expected.y(), tolerance);
     EXPECT_NEAR(actual.z(), expected.z(), tolerance);
+    EXPECT_NEAR(actual.w(), expected.w(), tolerance);
 }
 
 void expectNear(const Matrix& actual, const Matrix& expected, float tolerance)

@@ -1,18 +1,14 @@
-// Reads back what a linked program's uniforms hold and what the texture units have bound.
+// Comparisons of read-back uniforms with the math types, and what the texture units have bound.
 #pragma once
 
-#include <string>
+#include <vector>
 
 #include "app/Matrix.h"
 #include "platform/gl/GlLoader.h"
 
-// Each fails the test when the program has no active uniform of that name.
-GLint uniformInt(GLuint program, const std::string& name);
-float uniformFloat(GLuint program, const std::string& name);
-// x, y, z of a vec3, w = 1.
-Vector4 uniformVec3(GLuint program, const std::string& name);
-Matrix uniformMatrix(GLuint program, const std::string& name);
-
+// x, y and z of a vec3 read back with uniformVec3 against a Vector4's.
+void expectNear(const std::vector<float>& actual, const Vector4& expected, float tolerance);
+// All four components.
 void expectNear(const Vector4& actual, const Vector4& expected, float tolerance);
 void expectNear(const Matrix& actual, const Matrix& expected, float tolerance);
 
