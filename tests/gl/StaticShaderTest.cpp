@@ -9,6 +9,7 @@
 #include "renderer/StaticShader.h"
 #include "tests/gl/GlFixtures.h"
 #include "tests/gl/ImageFiles.h"
+#include "tests/gl/PixelTriangles.h"
 #include "tests/gl/ProgramFolder.h"
 
 namespace {
@@ -34,27 +35,6 @@ const char* const PROBE = "#version 430 core\n"
 
 constexpr int COLUMNS = 16;
 constexpr int ROWS = 10;
-
-// Triangle i covers only pixel (i % 16, i / 16) of a 16 x 10 target.
-MeshData pixelTriangles(int count)
-{
-    MeshData mesh;
-    std::vector<int> indices;
-    for (int i = 0; i < count; ++i) {
-        const float cx = ((i % COLUMNS) + 0.5f) / COLUMNS * 2.0f - 1.0f;
-        const float cy = ((i / COLUMNS) + 0.5f) / ROWS * 2.0f - 1.0f;
-        const float dx = 0.8f / COLUMNS;
-        const float dy = 0.8f / ROWS;
-        for (const Vector4& p : {Vector4(cx - dx, cy - dy, 0, 1), Vector4(cx + dx, cy - dy, 0, 1), Vector4(cx, cy + dy, 0, 1)}) {
-            indices.push_back(static_cast<int>(mesh.positions().size()));
-            mesh.addPosition(p);
-            mesh.addNormal(Vector4(0, 0, 1, 0));
-            mesh.addUV(Vector2(0, 0));
-        }
-    }
-    mesh.setIndices(indices);
-    return mesh;
-}
 
 MeshData fullScreenQuad()
 {
@@ -113,7 +93,7 @@ PixelColour layerColour(int setSize, int i)
 
 TEST_F(StaticShaderTest, DrawsOpaqueEntriesAtTheirRunningOffsetsAndSkipsAlphaEntries)
 {
-    Model* m = model(WHITE, pixelTriangles(160));
+    Model* m = model(WHITE, pixelTriangles(160, COLUMNS, ROWS));
     m->addTexture(image("opaque-a.png", {10, 20, 30, 255}, 24), 300);
     m->addTexture(image("alpha-b.png", {10, 20, 30, 128}, 32), 120);
     m->addTexture(image("opaque-c.png", {10, 20, 30, 255}, 24), 60);

@@ -1,0 +1,148 @@
+// Inputs, units and the full-screen draw of the lighting program.
+#include "renderer/DeferredShader.h"
+
+#include "app/AssetPaths.h"
+#include "app/ViewManager.h"
+#include "model/src/texture/TextureManager.h"
+#include "renderer/DirectionalShadows.h"
+#include "renderer/EffectShader.h"
+#include "renderer/GBuffer.h"
+#include "renderer/PointShadows.h"
+#include "renderer/SsaoPass.h"
+
+const float FULL_SCREEN_UVS[12] = {
+    0, 0, 0, 1, 1, 1, 0, 0, 1, 1, 1, 0,
+};
+
+namespace {
+
+constexpr GLint DIFFUSE_UNIT = 0;
+constexpr GLint NORMAL_UNIT = 1;
+constexpr GLint POSITION_UNIT = 2;
+constexpr GLint CAMERA_DEPTH_UNIT = 3;
+constexpr GLint MAP_DEPTH_UNIT = 4;
+constexpr GLint POINT_DEPTH_UNIT = 5;
+constexpr GLint SKYBOX_DAY_UNIT = 6;
+constexpr GLint SKYBOX_NIGHT_UNIT = 7;
+constexpr GLint SSAO_UNIT = 8;
+constexpr GLuint QUAD_POSITION_ATTRIBUTE = 0;
+constexpr GLuint QUAD_UV_ATTRIBUTE = 1;
+
+GLuint staticBuffer(const float* data, GLsizeiptr bytes)
+{
+    GLuint buffer = 0;
+    glGenBuffers(1, &buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, bytes, data, GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    return buffer;
+}
+
+void attribute(GLuint index, GLuint buffer, GLint components)
+{
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glVertexAttribPointer(index, components, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glEnableVertexAttribArray(index);
+}
+
+void bindUnit(GLint unit, GLenum target, GLuint texture)
+{
+    glActiveTexture(GL_TEXTURE0 + unit);
+    glBindTexture(target, texture);
+}
+
+Texture* skybox(const std::string& folder)
+{
+    TextureManager* cache = TextureManager::instance();
+    cache->loadCubeMap(folder);
+    return cache->get(folder);
+}
+
+// A cube map that did not come out of the cache binds texture 0.
+GLuint idOf(const Texture* texture)
+{
+    return texture != nullptr ? texture->id() : 0;
+}
+
+} // namespace
+
+DeferredShader::DeferredShader(std::string name) : Shader(std::move(name), ""), lighting_(program())
+{
+    positionBuffer_ = staticBuffer(EFFECT_QUAD, sizeof EFFECT_QUAD);
+    uvBuffer_ = staticBuffer(FULL_SCREEN_UVS, sizeof FULL_SCREEN_UVS);
+    glGenVertexArrays(1, &vertexArray_);
+    glBindVertexArray(vertexArray_);
+    attribute(QUAD_POSITION_ATTRIBUTE, positionBuffer_, 3);
+    attribute(QUAD_UV_ATTRIBUTE, uvBuffer_, 2);
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+
+    diffuseTextureLocation_ = uniform("diffuseTexture");
+    normalTextureLocation_ = uniform("normalTexture");
+    positionTextureLocation_ = uniform("positionTexture");
+    cameraDepthTextureLocation_ = uniform("cameraDepthTexture");
+    mapDepthTextureLocation_ = uniform("mapDepthTexture");
+    depthMapLocation_ = uniform("depthMap");
+    inverseViewLocation_ = uniform("inverseView");
+    inverseProjectionLocation_ = uniform("inverseProjection");
+    skyboxDayTextureLocation_ = uniform("skyboxDayTexture");
+    skyboxNightTextureLocation_ = uniform("skyboxNightTexture");
+    ssaoTextureLocation_ = uniform("ssaoTexture");
+    environmentMapTextureLocation_ = uniform("environmentMapTexture");
+
+    skyboxDay_ = skybox(TEXTURES_PATH + "skybox-day");
+    skyboxNight_ = skybox(TEXTURES_PATH + "skybox-night");
+}
+
+void DeferredShader::draw(DirectionalShadows& directional, const std::vector<Light*>& lights, ViewManager& camera,
+    GBuffer& gBuffer, PointShadows& pointShadows, SsaoPass& ssao)
+{
+    glUseProgram(program());
+    glBindVertexArray(vertexArray_);
+
+    const Matrix inverseView = camera.view().inverse();
+    lighting_.upload(lights, camera, inverseView);
+    glUniformMatrix4fv(inverseViewLocation_, 1, GL_TRUE, inverseView.data());
+    glUniformMatrix4fv(inverseProjectionLocation_, 1, GL_TRUE, camera.projection().inverse().data());
+
+    bindTextures(directional, gBuffer, pointShadows, ssao);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+
+    glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
+    glUseProgram(0);
+}
+
+void DeferredShader::bindTextures(DirectionalShadows& directional, GBuffer& gBuffer, PointShadows& pointShadows,
+    SsaoPass& ssao)
+{
+    const struct {
+        GLint location;
+        GLint unit;
+    } samplers[] = {
+        {diffuseTextureLocation_, DIFFUSE_UNIT},
+        {normalTextureLocation_, NORMAL_UNIT},
+        {positionTextureLocation_, POSITION_UNIT},
+        {cameraDepthTextureLocation_, CAMERA_DEPTH_UNIT},
+        {mapDepthTextureLocation_, MAP_DEPTH_UNIT},
+        {depthMapLocation_, POINT_DEPTH_UNIT},
+        {skyboxDayTextureLocation_, SKYBOX_DAY_UNIT},
+        {skyboxNightTextureLocation_, SKYBOX_NIGHT_UNIT},
+        {ssaoTextureLocation_, SSAO_UNIT},
+    };
+    for (const auto& sampler : samplers) {
+        glUniform1i(sampler.location, sampler.unit);
+    }
+
+    const std::vector<GLuint> gBufferTextures = gBuffer.textures();
+    bindUnit(DIFFUSE_UNIT, GL_TEXTURE_2D, gBufferTextures[0]);
+    bindUnit(NORMAL_UNIT, GL_TEXTURE_2D, gBufferTextures[1]);
+    bindUnit(POSITION_UNIT, GL_TEXTURE_2D, gBufferTextures[2]);
+    bindUnit(CAMERA_DEPTH_UNIT, GL_TEXTURE_2D, directional.staticTexture());
+    bindUnit(MAP_DEPTH_UNIT, GL_TEXTURE_2D, directional.secondLightTexture());
+    bindUnit(POINT_DEPTH_UNIT, GL_TEXTURE_CUBE_MAP, pointShadows.cubeMap().texture());
+    bindUnit(SKYBOX_DAY_UNIT, GL_TEXTURE_CUBE_MAP, idOf(skyboxDay_));
+    bindUnit(SKYBOX_NIGHT_UNIT, GL_TEXTURE_CUBE_MAP, idOf(skyboxNight_));
+    bindUnit(SSAO_UNIT, GL_TEXTURE_2D, ssao.blur().texture());
+}

@@ -1,0 +1,98 @@
+// Uniforms, units and the per-entry draws of the forward programs.
+#include "renderer/ForwardShader.h"
+
+#include <utility>
+
+#include "app/ViewManager.h"
+#include "model/src/texture/Texture.h"
+#include "renderer/DirectionalShadows.h"
+#include "renderer/Model.h"
+#include "renderer/PointShadows.h"
+#include "renderer/StaticShader.h"
+
+namespace {
+
+constexpr GLint TEXTURE_MAP_UNIT = 0;
+constexpr GLint CAMERA_DEPTH_UNIT = 1;
+constexpr GLint MAP_DEPTH_UNIT = 2;
+constexpr GLint POINT_DEPTH_UNIT = 3;
+
+void bindUnit(GLint unit, GLenum target, GLuint texture)
+{
+    glActiveTexture(GL_TEXTURE0 + unit);
+    glBindTexture(target, texture);
+}
+
+// The texture of an entry the forward pass draws; null for the entries it leaves out: layered
+// sets, every entry of an animated model, names without a cached texture, textures without alpha.
+const Texture* forwardTexture(const Model& model, const std::string& name)
+{
+    if (isLayeredName(name) || model.kind() == MODEL_KIND_ANIMATED) {
+        return nullptr;
+    }
+    const Texture* texture = model.texture(name);
+    return texture != nullptr && texture->hasAlpha() ? texture : nullptr;
+}
+
+} // namespace
+
+ForwardShader::ForwardShader(std::string name, std::string fragmentName)
+    : Shader(std::move(name), std::move(fragmentName)), lighting_(program())
+{
+    viewLocation_ = uniform("view");
+    modelLocation_ = uniform("model");
+    projectionLocation_ = uniform("projection");
+    normalLocation_ = uniform("normal");
+    textureMapLocation_ = uniform("textureMap");
+    depthMapLocation_ = uniform("depthMap");
+    cameraDepthTextureLocation_ = uniform("cameraDepthTexture");
+    mapDepthTextureLocation_ = uniform("mapDepthTexture");
+}
+
+void ForwardShader::draw(Model& model, ViewManager& camera, DirectionalShadows& directional,
+    const std::vector<Light*>& lights, PointShadows& point)
+{
+    drawEntries(model, camera, directional, lights, point, std::nullopt);
+}
+
+void ForwardShader::drawEntries(Model& model, ViewManager& camera, DirectionalShadows& directional,
+    const std::vector<Light*>& lights, PointShadows& point, std::optional<GLint> offsetsLocation)
+{
+    glUseProgram(program());
+    glBindVertexArray(model.meshBuffers().vertexArray());
+    const TransformBlock& transform = model.transform();
+    glUniformMatrix4fv(modelLocation_, 1, GL_TRUE, model.modelMatrix().data());
+    glUniformMatrix4fv(viewLocation_, 1, GL_TRUE, transform.view().data());
+    glUniformMatrix4fv(projectionLocation_, 1, GL_TRUE, transform.projection().data());
+    glUniformMatrix4fv(normalLocation_, 1, GL_TRUE, transform.normal().data());
+    lighting_.upload(lights, camera, camera.view().inverse());
+    if (offsetsLocation) {
+        glUniform3fv(*offsetsLocation, MAX_INSTANCE_OFFSETS, model.instanceOffsets());
+    }
+
+    GLint first = 0;
+    for (const TextureEntry& entry : model.textures()) {
+        const Texture* texture = forwardTexture(model, entry.name);
+        if (texture != nullptr) {
+            glUniform1i(textureMapLocation_, TEXTURE_MAP_UNIT);
+            glUniform1i(cameraDepthTextureLocation_, CAMERA_DEPTH_UNIT);
+            glUniform1i(mapDepthTextureLocation_, MAP_DEPTH_UNIT);
+            glUniform1i(depthMapLocation_, POINT_DEPTH_UNIT);
+            bindUnit(TEXTURE_MAP_UNIT, GL_TEXTURE_2D, texture->id());
+            // Light 0's map that the static models fill every frame.
+            bindUnit(CAMERA_DEPTH_UNIT, GL_TEXTURE_2D, directional.staticTexture());
+            bindUnit(MAP_DEPTH_UNIT, GL_TEXTURE_2D, directional.secondLightTexture());
+            bindUnit(POINT_DEPTH_UNIT, GL_TEXTURE_CUBE_MAP, point.cubeMap().texture());
+            if (offsetsLocation) {
+                glDrawArraysInstanced(GL_TRIANGLES, first, entry.vertexCount, model.instanceCount());
+            } else {
+                glDrawArrays(GL_TRIANGLES, first, entry.vertexCount);
+            }
+        }
+        first += entry.vertexCount;
+    }
+
+    glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glUseProgram(0);
+}

@@ -1,0 +1,66 @@
+// Upload of the light and camera uniforms common to the lighting and forward programs.
+#include "renderer/LightingUniforms.h"
+
+#include "app/TransformBlock.h"
+#include "app/ViewManager.h"
+#include "renderer/Light.h"
+
+namespace {
+
+// From the camera's view space into a light's shadow clip space.
+Matrix shadowClipFromCameraView(const TransformBlock& shadow, const Matrix& inverseView)
+{
+    return shadow.projection().multiply(shadow.view()).multiply(inverseView);
+}
+
+} // namespace
+
+LightingUniforms::LightingUniforms(GLuint program)
+{
+    lightLocation_ = glGetUniformLocation(program, "light");
+    lightViewMatrixLocation_ = glGetUniformLocation(program, "lightViewMatrix");
+    lightMapViewMatrixLocation_ = glGetUniformLocation(program, "lightMapViewMatrix");
+    viewsLocation_ = glGetUniformLocation(program, "views");
+    numPointLightsLocation_ = glGetUniformLocation(program, "numPointLights");
+    pointLightPositionsLocation_ = glGetUniformLocation(program, "pointLightPositions");
+    pointLightColorsLocation_ = glGetUniformLocation(program, "pointLightColors");
+    pointLightRangesLocation_ = glGetUniformLocation(program, "pointLightRanges");
+    viewToModelMatrixLocation_ = glGetUniformLocation(program, "viewToModelMatrix");
+    farPlaneLocation_ = glGetUniformLocation(program, "farPlane");
+}
+
+void LightingUniforms::upload(const std::vector<Light*>& lights, const ViewManager& camera, const Matrix& inverseView)
+{
+    // One copy of light 0's block serves its direction and its matrix alike.
+    const TransformBlock sun = lights[0]->shadowTransform();
+    const Matrix& sunView = sun.view();
+    glUniform3f(lightLocation_, sunView.at(0, 2), sunView.at(1, 2), sunView.at(2, 2));
+    uploadPointLights(lights, camera.view());
+    glUniformMatrix4fv(lightViewMatrixLocation_, 1, GL_TRUE, shadowClipFromCameraView(sun, inverseView).data());
+    glUniformMatrix4fv(lightMapViewMatrixLocation_, 1, GL_TRUE, shadowClipFromCameraView(lights[1]->shadowTransform(), inverseView).data());
+    glUniformMatrix4fv(viewToModelMatrixLocation_, 1, GL_TRUE, inverseView.data());
+    glUniform1i(viewsLocation_, camera.debugView());
+    glUniform1f(farPlaneLocation_, perspectiveFarPlane(camera.projection()));
+}
+
+void LightingUniforms::uploadPointLights(const std::vector<Light*>& lights, const Matrix& view)
+{
+    positions_.clear();
+    colours_.clear();
+    ranges_.clear();
+    for (Light* light : lights) {
+        if (light->type() != LIGHT_TYPE_POINT) {
+            continue;
+        }
+        const Vector4 p = view.transform(light->position());
+        positions_.insert(positions_.end(), {p.x(), p.y(), p.z()});
+        const Vector4& c = light->colour();
+        colours_.insert(colours_.end(), {c.x(), c.y(), c.z()});
+        ranges_.push_back(light->farPlane());
+    }
+    const GLsizei count = static_cast<GLsizei>(ranges_.size());
+    glUniform1i(numPointLightsLocation_, count);
+    glUniform3fv(pointLightPositionsLocation_, count, positions_.data());
+    glUniform3fv(pointLightColorsLocation_, count, colours_.data());
+    glUniform1fv(pointLightRangesLocation_, count, ranges_.data());
+}
