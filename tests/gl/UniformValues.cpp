@@ -15,38 +15,11 @@ GLint location(GLuint program, const std::string& name)
 
 } // namespace
 
-GLint uniformInt(GLuint program, const std::string& name)
-{
-    GLint value = -12345;
-    glGetUniformiv(program, location(program, name), &value);
-    return value;
-}
-
-float uniformFloat(GLuint program, const std::string& name)
-{
-    GLfloat value = -12345.0f;
-    glGetUniformfv(program, location(program, name), &value);
-    return value;
-}
-
-Vector4 uniformVec3(GLuint program, const std::string& name)
+Vector4 uniformVector3(GLuint program, const std::string& name)
 {
     GLfloat v[3] = {-12345.0f, -12345.0f, -12345.0f};
     glGetUniformfv(program, location(program, name), v);
     return {v[0], v[1], v[2], 1.0f};
-}
-
-Matrix uniformMatrix(GLuint program, const std::string& name)
-{
-    GLfloat columns[16] = {};
-    glGetUniformfv(program, location(program, name), columns);
-    Matrix m;
-    for (int r = 0; r < 4; ++r) {
-        for (int c = 0; c < 4; ++c) {
-            m.at(r, c) = columns[c * 4 + r];
-        }
-    }
-    return m;
 }
 
 void expectNear(const Vector4& actual, const Vector4& expected, float tolerance)

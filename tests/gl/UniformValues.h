@@ -4,14 +4,11 @@
 #include <string>
 
 #include "app/Matrix.h"
+#include "tests/gl/GlReadback.h"
 #include "platform/gl/GlLoader.h"
 
-// Each fails the test when the program has no active uniform of that name.
-GLint uniformInt(GLuint program, const std::string& name);
-float uniformFloat(GLuint program, const std::string& name);
-// x, y, z of a vec3, w = 1.
-Vector4 uniformVec3(GLuint program, const std::string& name);
-Matrix uniformMatrix(GLuint program, const std::string& name);
+// x, y, z of a vec3, w = 1; fails the test when the program has no active uniform of that name.
+Vector4 uniformVector3(GLuint program, const std::string& name);
 
 void expectNear(const Vector4& actual, const Vector4& expected, float tolerance);
 void expectNear(const Matrix& actual, const Matrix& expected, float tolerance);
