@@ -65,13 +65,13 @@ TEST_F(DeferredShaderTest, PointLightsGoUpInListOrderInViewSpaceWithTheirColours
     for (int i = 0; i < 4; ++i) {
         Light* light = scene.lights[static_cast<std::size_t>(i) + 2];
         const std::string index = "[" + std::to_string(i) + "]";
-        expectNear(uniformVec3(program(), "pointLightPositions" + index), view.transform(light->position()), 1e-5f);
-        expectNear(uniformVec3(program(), "pointLightColors" + index), light->colour(), 0.0f);
+        expectNear(uniformVector3(program(), "pointLightPositions" + index), view.transform(light->position()), 1e-5f);
+        expectNear(uniformVector3(program(), "pointLightColors" + index), light->colour(), 0.0f);
         EXPECT_NEAR(uniformFloat(program(), "pointLightRanges" + index), 100.0f, 1e-3f);
     }
     // Light 2 stands in front of the camera's start: view space, not world space.
-    EXPECT_LT(uniformVec3(program(), "pointLightPositions[0]")[2], 0.0f);
-    expectNear(uniformVec3(program(), "pointLightColors[3]"), Vector4(0.2f, 0.2f, 0.2f, 1), 0.0f);
+    EXPECT_LT(uniformVector3(program(), "pointLightPositions[0]").z(), 0.0f);
+    expectNear(uniformVector3(program(), "pointLightColors[3]"), Vector4(0.2f, 0.2f, 0.2f, 1), 0.0f);
 }
 
 TEST_F(DeferredShaderTest, WithoutPointLightsTheCountIsZero)
@@ -113,7 +113,7 @@ TEST_F(DeferredShaderTest, LightDirectionFollowsLightZerosDay)
     for (int quarter = 0; quarter < 4; ++quarter) {
         SCOPED_TRACE(quarter);
         draw(scene.lights);
-        expectNear(uniformVec3(program(), "light"), expected[quarter], 1e-6f);
+        expectNear(uniformVector3(program(), "light"), expected[quarter], 1e-6f);
         scene.lights[0]->update(QUARTER_DAY_TICK_MS);
     }
     ASSERT_EQ(scene.lights[0]->lightDayTime(), 0u) << "a whole day later";

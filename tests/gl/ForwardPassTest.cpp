@@ -256,16 +256,16 @@ TEST_F(ForwardShaderTest, ModelMatricesComeFromTheModelAndLightInputsFromTheCame
     const Matrix inverseView = scene.camera->view().inverse();
     // The far-plane formula in single precision gives a little over 1000.
     EXPECT_NEAR(uniformFloat(program(), "farPlane"), 1000.0f, 1.0f);
-    expectNear(uniformVec3(program(), "light"), Vector4(0, -1, 0, 1), 1e-6f);
+    expectNear(uniformVector3(program(), "light"), Vector4(0, -1, 0, 1), 1e-6f);
     expectNear(uniformMatrix(program(), "viewToModelMatrix"), inverseView, 1e-6f);
     EXPECT_EQ(uniformInt(program(), "views"), 0);
     ASSERT_EQ(uniformInt(program(), "numPointLights"), 4);
     for (int i = 0; i < 4; ++i) {
         Light* light = scene.lights[static_cast<std::size_t>(i) + 2];
         const std::string index = "[" + std::to_string(i) + "]";
-        expectNear(uniformVec3(program(), "pointLightPositions" + index),
+        expectNear(uniformVector3(program(), "pointLightPositions" + index),
             scene.camera->view().transform(light->position()), 1e-5f);
-        expectNear(uniformVec3(program(), "pointLightColors" + index), light->colour(), 0.0f);
+        expectNear(uniformVector3(program(), "pointLightColors" + index), light->colour(), 0.0f);
         EXPECT_NEAR(uniformFloat(program(), "pointLightRanges" + index), 100.0f, 1e-3f);
     }
     const Vector4 world(-2.0f, 1.0f, 4.0f, 1.0f);

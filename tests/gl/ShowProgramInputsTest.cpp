@@ -33,12 +33,12 @@ void expectScenePointLights(GLuint program, const PassScene& scene)
     for (int i = 0; i < 4; ++i) {
         Light* light = scene.lights[static_cast<std::size_t>(i) + 2];
         const std::string index = "[" + std::to_string(i) + "]";
-        expectNear(uniformVec3(program, "pointLightPositions" + index), scene.camera->view().transform(light->position()),
+        expectNear(uniformVector3(program, "pointLightPositions" + index), scene.camera->view().transform(light->position()),
             1e-5f);
-        expectNear(uniformVec3(program, "pointLightColors" + index), light->colour(), 0.0f);
+        expectNear(uniformVector3(program, "pointLightColors" + index), light->colour(), 0.0f);
         EXPECT_NEAR(uniformFloat(program, "pointLightRanges" + index), 100.0f, 1e-3f);
     }
-    expectNear(uniformVec3(program, "light"), Vector4(0, -1, 0, 1), 1e-6f);
+    expectNear(uniformVector3(program, "light"), Vector4(0, -1, 0, 1), 1e-6f);
     expectNear(uniformMatrix(program, "viewToModelMatrix"), scene.camera->view().inverse(), 1e-6f);
 }
 
@@ -114,8 +114,8 @@ TEST(ShowProgramInputsTest, ForwardPrograms)
         expectScenePointLights(program, scene);
         expectUnits(program, {{"textureMap", 0}, {"cameraDepthTexture", 1}, {"mapDepthTexture", 2}, {"depthMap", 3}});
     }
-    expectNear(uniformVec3(instanced->program(), "offsets[109]"), offsets[109], 0.0f);
-    expectNear(uniformVec3(instanced->program(), "offsets[110]"), Vector4(0, 0, 0, 1), 0.0f);
+    expectNear(uniformVector3(instanced->program(), "offsets[109]"), offsets[109], 0.0f);
+    expectNear(uniformVector3(instanced->program(), "offsets[110]"), Vector4(0, 0, 0, 1), 0.0f);
 }
 
 TEST(ShowProgramInputsTest, OcclusionProgram)
@@ -127,7 +127,7 @@ TEST(ShowProgramInputsTest, OcclusionProgram)
     const GLuint program = shader->program();
     for (int j = 0; j < SSAO_KERNEL_SIZE; ++j) {
         SCOPED_TRACE(j);
-        expectNear(uniformVec3(program, "kernel[" + std::to_string(j) + "]"), scene.ssao->kernel()[static_cast<std::size_t>(j)], 0.0f);
+        expectNear(uniformVector3(program, "kernel[" + std::to_string(j) + "]"), scene.ssao->kernel()[static_cast<std::size_t>(j)], 0.0f);
     }
     expectNear(uniformMatrix(program, "projection"), scene.camera->projection(), 0.0f);
     expectUnits(program, {{"positionTexture", 0}, {"normalTexture", 1}, {"noiseTexture", 2}});

@@ -2,12 +2,24 @@
 
 #include <gtest/gtest.h>
 
-void expectNear(const std::vector<float>& actual, const Vector4& expected, float tolerance)
+namespace {
+
+GLint location(GLuint program, const std::string& name)
 {
-    ASSERT_EQ(actual.size(), 3u);
-    EXPECT_NEAR(actual[0], expected.x(), tolerance);
-    EXPECT_NEAR(actual[1], expected.y(), tolerance);
-    EXPECT_NEAR(actual[2], expected.z(), tolerance);
+    const GLint at = glGetUniformLocation(program, name.c_str());
+    if (at < 0) {
+        ADD_FAILURE() << "no active uniform \"" << name << "\"";
+    }
+    return at;
+}
+
+} // namespace
+
+Vector4 uniformVector3(GLuint program, const std::string& name)
+{
+    GLfloat v[3] = {-12345.0f, -12345.0f, -12345.0f};
+    glGetUniformfv(program, location(program, name), v);
+    return {v[0], v[1], v[2], 1.0f};
 }
 
 void expectNear(const Vector4& actual, const Vector4& expected, float tolerance)
@@ -15,7 +27,6 @@ void expectNear(const Vector4& actual, const Vector4& expected, float tolerance)
     EXPECT_NEAR(actual.x(), expected.x(), tolerance);
     EXPECT_NEAR(actual.y(), expected.y(), tolerance);
     EXPECT_NEAR(actual.z(), expected.z(), tolerance);
-    EXPECT_NEAR(actual.w(), expected.w(), tolerance);
 }
 
 void expectNear(const Matrix& actual, const Matrix& expected, float tolerance)

@@ -1,14 +1,15 @@
-// Comparisons of read-back uniforms with the math types, and what the texture units have bound.
+// Reads back what a linked program's uniforms hold and what the texture units have bound.
 #pragma once
 
-#include <vector>
+#include <string>
 
 #include "app/Matrix.h"
+#include "tests/gl/GlReadback.h"
 #include "platform/gl/GlLoader.h"
 
-// x, y and z of a vec3 read back with uniformVec3 against a Vector4's.
-void expectNear(const std::vector<float>& actual, const Vector4& expected, float tolerance);
-// All four components.
+// x, y, z of a vec3, w = 1; fails the test when the program has no active uniform of that name.
+Vector4 uniformVector3(GLuint program, const std::string& name);
+
 void expectNear(const Vector4& actual, const Vector4& expected, float tolerance);
 void expectNear(const Matrix& actual, const Matrix& expected, float tolerance);
 

@@ -1,0 +1,147 @@
+#include "scene/SceneManager.h"
+
+#include <string>
+
+#include "app/Listeners.h"
+#include "app/MainLoop.h"
+#include "app/MasterClock.h"
+#include "app/ViewBroadcaster.h"
+#include "app/ViewManager.h"
+#include "platform/gl/GlLoader.h"
+#include "renderer/DeferredPass.h"
+#include "renderer/DirectionalShadows.h"
+#include "renderer/Font.h"
+#include "renderer/ForwardPass.h"
+#include "renderer/Light.h"
+#include "renderer/Model.h"
+#include "renderer/PointShadows.h"
+#include "renderer/SsaoPass.h"
+#include "scene/GreetingText.h"
+#include "scene/Landscape.h"
+#include "scene/MusicPlayer.h"
+#include "scene/Water.h"
+
+namespace {
+
+constexpr int DIRECTIONAL_SHADOW_SIZE = 8192;
+constexpr int POINT_SHADOW_SIZE = 2000;
+constexpr float TEXT_START_X = 2.0f;
+constexpr float TEXT_Y = -1.5f;
+
+} // namespace
+
+ViewBroadcaster* publishViewBroadcaster(ViewManager* camera)
+{
+    VIEW_BROADCASTER = camera->broadcaster();
+    return VIEW_BROADCASTER;
+}
+
+Light* makeLight(TransformBlock lightBlock, int type, int effectMode, Vector4 colour, bool castsShadow)
+{
+    return new Light(VIEW_BROADCASTER, lightBlock, type, effectMode, colour, castsShadow);
+}
+
+SceneManager::SceneManager(int* argc, char** argv, int width, int height, float near, float far)
+{
+    viewManager_ = new ViewManager(argc, argv, width, height);
+    publishViewBroadcaster(viewManager_);
+    deferredPass_ = new DeferredPass();
+    forwardPass_ = new ForwardPass();
+    directionalShadows_ = new DirectionalShadows(DIRECTIONAL_SHADOW_SIZE, DIRECTIONAL_SHADOW_SIZE);
+    pointShadows_ = new PointShadows(POINT_SHADOW_SIZE, POINT_SHADOW_SIZE);
+    ssao_ = new SsaoPass();
+    water_ = new Water(viewManager_->broadcaster());
+    music_ = new MusicPlayer();
+    font_ = new Font("ubuntu_mono_regular.fnt");
+    setPreFrameCallback([this] { shadowPass(); });
+    setPostFrameCallback([this] { render(); });
+    addLandscape(models_);
+    addLights();
+    MasterClock::instance()->start();
+    music_->play();
+    viewManager_->setProjection(static_cast<unsigned>(width), static_cast<unsigned>(height), near, far);
+    viewManager_->setCamera(Matrix::inverseTranslation(7.0f, -0.68f, -5.0f), Matrix::inverseRotationY(-45.0f), Matrix());
+    viewManager_->setTargets(models_);
+    viewManager_->run();
+}
+
+void SceneManager::addLights()
+{
+    TransformBlock directional;
+    directional.setProjection(Matrix::orthographic(14.0f, 35.0f, -35.0f, 35.0f));
+    const Vector4 white(1.0f, 1.0f, 1.0f, 1.0f);
+    lights_.push_back(makeLight(directional, LIGHT_TYPE_DIRECTIONAL_CAMERA, 0, white, false));
+    lights_.push_back(makeLight(directional, LIGHT_TYPE_DIRECTIONAL_MAP, 0, white, false));
+
+    // Lights 3 and 4 stand beside light 2: their positions are single-precision sums.
+    const Vector4 fire(-6.5215116f, 0.68f, 2.2776842f, 1.0f);
+    const struct {
+        Vector4 position;
+        int mode;
+        Vector4 colour;
+        bool castsShadow;
+    } points[] = {
+        {fire, EFFECT_MODE_FIRE, Vector4(1.0f, 0.4f, 0.1f, 1.0f), true},
+        {fire.add(Vector4(0.2f, 0.1f, 0.3f, 0.0f)), EFFECT_MODE_FIRE, Vector4(1.0f, 0.4f, 0.1f, 1.0f), false},
+        {fire.add(Vector4(-0.2f, 0.05f, 0.5f, 0.0f)), EFFECT_MODE_FIRE, Vector4(1.0f, 0.4f, 0.1f, 1.0f), false},
+        {Vector4(5.25f, 3.38f, -1.14f, 1.0f), EFFECT_MODE_DIM_FIRE, Vector4(0.2f, 0.2f, 0.2f, 1.0f), false},
+    };
+    TransformBlock point;
+    point.setProjection(Matrix::perspective(10.0f, 1.0f, 1.0f, 100.0f));
+    for (const auto& p : points) {
+        point.setModel(Matrix::translation(p.position.x(), p.position.y(), p.position.z()));
+        lights_.push_back(makeLight(point, LIGHT_TYPE_POINT, p.mode, p.colour, p.castsShadow));
+    }
+}
+
+SceneManager::~SceneManager()
+{
+    for (Model* model : models_) {
+        delete model;
+    }
+    delete directionalShadows_;
+    delete deferredPass_;
+    delete viewManager_;
+    music_->release();
+    delete music_;
+    delete forwardPass_;
+    for (Light* light : lights_) {
+        delete light;
+    }
+    delete pointShadows_;
+    delete ssao_;
+    delete water_;
+    delete font_;
+}
+
+void SceneManager::shadowPass()
+{
+    directionalShadows_->render(models_, lights_);
+    for (Light* light : lights_) {
+        pointShadows_->render(models_, *light);
+    }
+    deferredPass_->bindGBuffer();
+}
+
+void SceneManager::render()
+{
+    water_->draw();
+    deferredPass_->unbind();
+    ssao_->render(deferredPass_->gBuffer(), *viewManager_);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    deferredPass_->render(*directionalShadows_, lights_, *viewManager_, *pointShadows_, *ssao_);
+    if (viewManager_->debugView() == 0) {
+        forwardPass_->draw(models_, *viewManager_, *directionalShadows_, lights_, *pointShadows_);
+        for (Light* light : lights_) {
+            if (light->type() == LIGHT_TYPE_POINT) {
+                light->draw();
+            }
+        }
+    }
+    // The scroll clock starts with the first text drawn, not with the construction.
+    static const std::int64_t SCROLL_START_MS = nowMs();
+    glClear(GL_DEPTH_BUFFER_BIT);
+    const double elapsed = static_cast<double>(static_cast<std::uint64_t>(nowMs() - SCROLL_START_MS));
+    const float x = static_cast<float>(TEXT_START_X - elapsed / SCROLL_MS_PER_UNIT);
+    font_->draw(x, TEXT_Y, std::string(GREETING_TEXT));
+}
