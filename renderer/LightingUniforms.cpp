@@ -37,7 +37,8 @@ void LightingUniforms::upload(const std::vector<Light*>& lights, const ViewManag
     glUniform3f(lightLocation_, sunView.at(0, 2), sunView.at(1, 2), sunView.at(2, 2));
     uploadPointLights(lights, camera.view());
     glUniformMatrix4fv(lightViewMatrixLocation_, 1, GL_TRUE, shadowClipFromCameraView(sun, inverseView).data());
-    glUniformMatrix4fv(lightMapViewMatrixLocation_, 1, GL_TRUE, shadowClipFromCameraView(lights[1]->shadowTransform(), inverseView).data());
+    const Matrix mapLight = shadowClipFromCameraView(lights[1]->shadowTransform(), inverseView);
+    glUniformMatrix4fv(lightMapViewMatrixLocation_, 1, GL_TRUE, mapLight.data());
     glUniformMatrix4fv(viewToModelMatrixLocation_, 1, GL_TRUE, inverseView.data());
     glUniform1i(viewsLocation_, camera.debugView());
     glUniform1f(farPlaneLocation_, perspectiveFarPlane(camera.projection()));

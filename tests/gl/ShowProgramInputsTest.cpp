@@ -127,7 +127,8 @@ TEST(ShowProgramInputsTest, OcclusionProgram)
     const GLuint program = shader->program();
     for (int j = 0; j < SSAO_KERNEL_SIZE; ++j) {
         SCOPED_TRACE(j);
-        expectNear(uniformVector3(program, "kernel[" + std::to_string(j) + "]"), scene.ssao->kernel()[static_cast<std::size_t>(j)], 0.0f);
+        const std::string name = "kernel[" + std::to_string(j) + "]";
+        expectNear(uniformVector3(program, name), scene.ssao->kernel()[static_cast<std::size_t>(j)], 0.0f);
     }
     expectNear(uniformMatrix(program, "projection"), scene.camera->projection(), 0.0f);
     expectUnits(program, {{"positionTexture", 0}, {"normalTexture", 1}, {"noiseTexture", 2}});

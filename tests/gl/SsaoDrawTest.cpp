@@ -27,7 +27,8 @@ TEST(SsaoDrawTest, KernelProjectionAndUnitsOfTheOcclusionProgram)
     const GLuint program = shader.program();
     for (int j = 0; j < SSAO_KERNEL_SIZE; ++j) {
         SCOPED_TRACE(j);
-        expectNear(uniformVector3(program, "kernel[" + std::to_string(j) + "]"), scene.ssao->kernel()[static_cast<std::size_t>(j)], 0.0f);
+        const std::string name = "kernel[" + std::to_string(j) + "]";
+        expectNear(uniformVector3(program, name), scene.ssao->kernel()[static_cast<std::size_t>(j)], 0.0f);
     }
     expectNear(uniformVector3(program, "kernel[0]"), Vector4(0.04977f, -0.04471f, 0.04996f, 1), 1e-4f);
     expectNear(uniformVector3(program, "kernel[63]"), Vector4(-0.4427f, -0.6793f, 0.1865f, 1), 1e-4f);
