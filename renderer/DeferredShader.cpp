@@ -1,6 +1,8 @@
 // Inputs, units and the full-screen draw of the lighting program.
 #include "renderer/DeferredShader.h"
 
+#include <utility>
+
 #include "app/AssetPaths.h"
 #include "app/ViewManager.h"
 #include "model/src/texture/TextureManager.h"

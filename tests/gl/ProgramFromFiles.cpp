@@ -6,16 +6,17 @@
 #include "tests/support/OutputCapture.h"
 #include "tests/support/TempDirectory.h"
 
+SourceTreeShaders::SourceTreeShaders()
+{
+    std::filesystem::create_directory_symlink(std::string(SABLEWICK_SOURCE_DIR) + "/shading", run_.file("shading"));
+    working_ = std::make_unique<WorkingDirectory>(run_.file("bin/"));
+}
+
 namespace {
 
-// Runs from <tmp>/bin with <tmp>/shading linked to the source tree's folder, so that the
-// Shader's "../shading/shaders/" reads the files under test, not a staged copy.
 std::unique_ptr<Shader> buildFromSourceTree(const std::string& name, const std::string& fragmentName)
 {
-    const TempDirectory run;
-    std::filesystem::create_directory_symlink(std::string(SABLEWICK_SOURCE_DIR) + "/shading",
-        run.file("shading"));
-    const WorkingDirectory working(run.file("bin/"));
+    const SourceTreeShaders sources;
     return std::make_unique<Shader>(name, fragmentName);
 }
 

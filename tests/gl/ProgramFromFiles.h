@@ -6,7 +6,20 @@
 
 #include "platform/gl/GlLoader.h"
 
+#include "tests/support/TempDirectory.h"
+
 class Shader;
+
+// While it lives, the working directory is <tmp>/bin with <tmp>/shading linked to the source
+// tree's folder, so that "../shading/shaders/" reads the files under test, not a staged copy.
+class SourceTreeShaders {
+public:
+    SourceTreeShaders();
+
+private:
+    TempDirectory run_;
+    std::unique_ptr<WorkingDirectory> working_;
+};
 
 class ProgramFromFiles {
 public:

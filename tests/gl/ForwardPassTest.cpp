@@ -1,0 +1,297 @@
+// The forward pass on the real context: which texture-list entries it draws and from which
+// vertex, instancing, the inputs and units of its programs.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/ViewBroadcaster.h"
+#include "model/src/texture/TextureManager.h"
+#include "renderer/ForwardPass.h"
+#include "renderer/ForwardShader.h"
+#include "renderer/Model.h"
+#include "tests/gl/GlFixtures.h"
+#include "tests/gl/ImageFiles.h"
+#include "tests/gl/PassPrograms.h"
+#include "tests/gl/PassScene.h"
+#include "tests/gl/PixelTriangles.h"
+#include "tests/gl/ProgramFolder.h"
+#include "tests/gl/GlReadback.h"
+#include "tests/gl/UniformValues.h"
+#include "tests/support/OutputCapture.h"
+#include "tools/fbxwriter/FbxWriter.h"
+
+namespace {
+
+constexpr int COLUMNS = 20;
+constexpr int ROWS = 15;
+
+class ForwardPassTest : public ::testing::Test {
+protected:
+    ForwardPassTest() : scene(passScene())
+    {
+        writeForwardPrograms(folder);
+        pass = std::make_unique<ForwardPass>();
+    }
+
+    // Texture names are cache keys for the whole process, so each test names its own images.
+    std::string image(const std::string& name, bool alpha)
+    {
+        const std::string file = std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" + name;
+        saveBitmap(solidBitmap(64, alpha ? 32 : 24, {90, 160, 60, static_cast<unsigned char>(alpha ? 100 : 255)}),
+            FIF_PNG, folder.file("assets/" + file));
+        return "../assets/" + file;
+    }
+
+    // Models stay registered in the process-wide lists, so they are never destroyed.
+    Model* model(int triangles)
+    {
+        MeshData mesh = pixelTriangles(triangles, COLUMNS, ROWS);
+        return new Model(&broadcaster, mesh, nullptr);
+    }
+
+    void drawPass(const std::vector<Model*>& models, const std::vector<Light*>& lights)
+    {
+        // The old target unbinds itself when it goes, so it goes first.
+        target.reset();
+        target = std::make_unique<ColourTarget>(COLUMNS, ROWS);
+        glDisable(GL_DEPTH_TEST);
+        drainGlErrors();
+        pass->draw(models, *scene.camera, *scene.directional, lights, *scene.point);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
+
+    std::vector<bool> litPixels() const
+    {
+        std::vector<bool> lit;
+        for (int i = 0; i < COLUMNS * ROWS; ++i) {
+            lit.push_back(readPixel(i % COLUMNS, i / COLUMNS).r == 255);
+        }
+        return lit;
+    }
+
+    PassScene& scene;
+    ProgramFolder folder;
+    ViewBroadcaster broadcaster;
+    std::unique_ptr<ForwardPass> pass;
+    std::unique_ptr<ColourTarget> target;
+};
+
+} // namespace
+
+TEST_F(ForwardPassTest, DrawsAlphaEntriesFromTheRunningSumAndSkipsLayeredAndOpaqueOnes)
+{
+    Model* m = model(100);
+    m->addTexture(image("leaves-a.png", true), 30);
+    m->addTexture(image("bark.png", false), 60);
+    m->addLayeredTextures({image("layer-0.png", false), image("layer-1.png", true), image("layer-2.png", true),
+                              image("mask.png", true)},
+        30);
+    m->addTexture(image("leaves-b.png", true), 90);
+    // An image that does not load leaves a texture without alpha.
+    m->addTexture("../assets/forward-pass-image-that-does-not-exist.png", 45);
+    m->addTexture(image("leaves-c.png", true), 45);
+    drawPass({m}, scene.lights);
+
+    const std::vector<bool> lit = litPixels();
+    for (int i = 0; i < COLUMNS * ROWS; ++i) {
+        const bool drawn = i < 10 || (i >= 40 && i < 70) || (i >= 85 && i < 100);
+        EXPECT_EQ(lit[static_cast<std::size_t>(i)], drawn) << "triangle " << i;
+    }
+}
+
+TEST_F(ForwardPassTest, AModelWithoutAlphaEntriesDrawsNothing)
+{
+    Model* m = model(20);
+    m->addTexture(image("stone.png", false), 60);
+    drawPass({m}, scene.lights);
+    for (const bool lit : litPixels()) {
+        ASSERT_FALSE(lit);
+    }
+}
+
+TEST_F(ForwardPassTest, InstancedModelsDrawEveryEntryOncePerOffsetInUse)
+{
+    const struct {
+        bool instanced;
+        int offsets;
+    } cases[] = {{false, 1}, {true, 110}, {true, 300}, {true, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.offsets);
+        Model* m = model(1);
+        m->addTexture(image("leaf-" + std::to_string(c.instanced) + std::to_string(c.offsets) + ".png", true), 3);
+        if (c.instanced) {
+            std::vector<Vector4> offsets;
+            for (int i = 0; i < c.offsets; ++i) {
+                offsets.emplace_back(2.0f * (i % COLUMNS) / COLUMNS, 2.0f * (i / COLUMNS) / ROWS, 0.0f, 1.0f);
+            }
+            m->setInstanceOffsets(offsets);
+        }
+        drawPass({m}, scene.lights);
+        const std::vector<bool> lit = litPixels();
+        for (int i = 0; i < COLUMNS * ROWS; ++i) {
+            EXPECT_EQ(lit[static_cast<std::size_t>(i)], i < c.offsets) << "pixel " << i;
+        }
+    }
+}
+
+TEST_F(ForwardPassTest, UnitsHoldTheEntryTextureAndTheShadowMapsFilledEveryFrame)
+{
+    Model* m = model(2);
+    const std::string leaves = image("leaves.png", true);
+    m->addTexture(leaves, 6);
+    glActiveTexture(GL_TEXTURE0);
+    drawPass({m}, scene.lights);
+
+    EXPECT_EQ(boundTexture(0, GL_TEXTURE_BINDING_2D), TextureManager::instance()->get(leaves)->id());
+    EXPECT_EQ(boundTexture(1, GL_TEXTURE_BINDING_2D), scene.directional->staticTexture());
+    EXPECT_NE(scene.directional->staticTexture(), scene.directional->animatedTexture());
+    EXPECT_EQ(boundTexture(2, GL_TEXTURE_BINDING_2D), scene.directional->secondLightTexture());
+    EXPECT_EQ(boundTexture(3, GL_TEXTURE_BINDING_CUBE_MAP), scene.point->cubeMap().texture());
+    EXPECT_EQ(boundTexture(3, GL_TEXTURE_BINDING_2D), 0u);
+    EXPECT_EQ(glInteger(GL_ACTIVE_TEXTURE), GL_TEXTURE3);
+    EXPECT_EQ(glInteger(GL_CURRENT_PROGRAM), 0);
+    EXPECT_EQ(glInteger(GL_VERTEX_ARRAY_BINDING), 0);
+}
+
+namespace {
+
+// One triangle over the whole target with one alpha-textured material.
+void writeLeafModel(const ProgramFolder& folder, const std::string& meshFile)
+{
+    fbxwriter::SceneDescription scene;
+    fbxwriter::MeshDescription mesh;
+    mesh.name = "leaf";
+    mesh.controlPoints = {{-1, -1, 0}, {3, -1, 0}, {-1, 3, 0}};
+    mesh.polygons = {{0, 1, 2}};
+    mesh.normals = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+    mesh.uvs = {{0, 0}, {1, 0}, {0, 1}};
+    mesh.uvIndices = {0, 1, 2};
+    mesh.materialIndices = {0};
+    scene.meshes.push_back(mesh);
+    fbxwriter::MaterialDescription material;
+    material.name = "leaves";
+    fbxwriter::TextureDescription texture;
+    texture.name = "leaves";
+    texture.fileName = "C:/export/forwardkind/leaf.png";
+    material.diffuseTextures.push_back(texture);
+    scene.materials.push_back(material);
+    fbxwriter::NodeDescription node;
+    node.name = "leaf";
+    node.mesh = 0;
+    node.materials = {0};
+    scene.nodes.push_back(node);
+    ASSERT_TRUE(fbxwriter::writeSceneFile(folder.file("assets/meshes/" + meshFile), scene, {}));
+}
+
+} // namespace
+
+TEST_F(ForwardPassTest, AnimatedModelsDrawNothing)
+{
+    saveBitmap(solidBitmap(64, 32, {90, 160, 60, 100}), FIF_PNG, folder.file("assets/textures/forwardkind/leaf.png"));
+    writeLeafModel(folder, "forwardkind/leaf.fbx");
+    for (const int kind : {MODEL_KIND_STATIC, MODEL_KIND_ANIMATED}) {
+        SCOPED_TRACE(kind);
+        Model* m = nullptr;
+        {
+            OutputCapture quiet;
+            m = new Model("forwardkind/leaf.fbx", &broadcaster, kind);
+        }
+        ASSERT_EQ(m->textures().size(), 1u);
+        ASSERT_TRUE(m->texture(m->textures()[0].name)->hasAlpha());
+        drawPass({m}, scene.lights);
+        EXPECT_EQ(litPixels()[0], kind == MODEL_KIND_STATIC);
+    }
+}
+
+namespace {
+
+class ForwardShaderTest : public ::testing::Test {
+protected:
+    ForwardShaderTest() : scene(passScene())
+    {
+        writeForwardPrograms(folder);
+        shader = std::make_unique<ForwardShader>("forwardShader", "");
+        saveBitmap(solidBitmap(64, 32, {90, 160, 60, 100}), FIF_PNG, folder.file("assets/forward-uniforms.png"));
+        MeshData mesh = pixelTriangles(1, 4, 4);
+        m = new Model(&broadcaster, mesh, nullptr);
+        m->addTexture("../assets/forward-uniforms.png", 3);
+    }
+
+    void draw(const std::vector<Light*>& lights)
+    {
+        ColourTarget target(4, 4);
+        glDisable(GL_DEPTH_TEST);
+        shader->draw(*m, *scene.camera, *scene.directional, lights, *scene.point);
+    }
+
+    GLuint program() const { return shader->program(); }
+
+    PassScene& scene;
+    ProgramFolder folder;
+    ViewBroadcaster broadcaster;
+    std::unique_ptr<ForwardShader> shader;
+    // Stays registered in the process-wide lists, so it is never destroyed.
+    Model* m = nullptr;
+};
+
+} // namespace
+
+TEST_F(ForwardShaderTest, ModelMatricesComeFromTheModelAndLightInputsFromTheCamera)
+{
+    const Matrix view = Matrix::inverseTranslation(1, 2, 3).multiply(Matrix::inverseRotationY(30));
+    const Matrix projection = Matrix::perspective(60, 1.5f, 0.5f, 50);
+    broadcaster.broadcastView(view);
+    broadcaster.broadcastProjection(projection);
+    m->setModelMatrix(Matrix::translation(0.25f, -0.5f, 0).multiply(Matrix::uniformScale(0.5f)));
+    draw(scene.lights);
+
+    expectNear(uniformMatrix(program(), "model"), m->modelMatrix(), 0.0f);
+    expectNear(uniformMatrix(program(), "view"), view, 0.0f);
+    expectNear(uniformMatrix(program(), "projection"), projection, 0.0f);
+    expectNear(uniformMatrix(program(), "normal"), view.inverse().transpose(), 1e-6f);
+
+    // The lights and the far plane follow the camera, not the model's matrices.
+    const Matrix inverseView = scene.camera->view().inverse();
+    // The far-plane formula in single precision gives a little over 1000.
+    EXPECT_NEAR(uniformFloat(program(), "farPlane"), 1000.0f, 1.0f);
+    expectNear(uniformVector3(program(), "light"), Vector4(0, -1, 0, 1), 1e-6f);
+    expectNear(uniformMatrix(program(), "viewToModelMatrix"), inverseView, 1e-6f);
+    EXPECT_EQ(uniformInt(program(), "views"), 0);
+    ASSERT_EQ(uniformInt(program(), "numPointLights"), 4);
+    for (int i = 0; i < 4; ++i) {
+        Light* light = scene.lights[static_cast<std::size_t>(i) + 2];
+        const std::string index = "[" + std::to_string(i) + "]";
+        expectNear(uniformVector3(program(), "pointLightPositions" + index),
+            scene.camera->view().transform(light->position()), 1e-5f);
+        expectNear(uniformVector3(program(), "pointLightColors" + index), light->colour(), 0.0f);
+        EXPECT_NEAR(uniformFloat(program(), "pointLightRanges" + index), 100.0f, 1e-3f);
+    }
+    const Vector4 world(-2.0f, 1.0f, 4.0f, 1.0f);
+    const Vector4 viewSpace = scene.camera->view().transform(world);
+    const struct {
+        const char* uniform;
+        Light* light;
+    } cases[] = {{"lightViewMatrix", scene.lights[0]}, {"lightMapViewMatrix", scene.lights[1]}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.uniform);
+        const TransformBlock shadow = c.light->shadowTransform();
+        const Vector4 expected = shadow.projection().multiply(shadow.view()).transform(world);
+        expectNear(uniformMatrix(program(), c.uniform).transform(viewSpace), expected, 1e-4f);
+    }
+
+    const struct {
+        const char* sampler;
+        int unit;
+    } units[] = {{"textureMap", 0}, {"cameraDepthTexture", 1}, {"mapDepthTexture", 2}, {"depthMap", 3}};
+    for (const auto& u : units) {
+        EXPECT_EQ(uniformInt(program(), u.sampler), u.unit) << u.sampler;
+    }
+}
+
+TEST_F(ForwardShaderTest, WithoutPointLightsTheCountIsZero)
+{
+    draw(scene.directionalLights);
+    EXPECT_EQ(uniformInt(program(), "numPointLights"), 0);
+}
