@@ -46,36 +46,6 @@ const char* const POINT_FRAGMENT = "#version 430 core\n"
 constexpr int FACE_SIZE = 16;
 const Matrix POINT_PROJECTION = Matrix::perspective(10, 1, 1, 100);
 const Vector4 LIGHT_POSITION(-6.5215116f, 0.68f, 2.2776842f, 1);
-// Distance from the light to the wall each face looks at, in face order +X, -X, +Y, -Y, +Z, -Z.
-const float WALL_DISTANCES[6] = {2, 3, 4, 5, 6, 7};
-
-// A wall across the given axis at the signed offset, 20 x 20 around the axis.
-std::vector<Triangle> wall(int axis, float offset)
-{
-    const auto point = [axis, offset](float u, float v) {
-        float p[3] = {0, 0, 0};
-        p[axis] = offset;
-        p[(axis + 1) % 3] = u;
-        p[(axis + 2) % 3] = v;
-        return Vector4(p[0], p[1], p[2], 1);
-    };
-    return {Triangle{point(-10, -10), point(10, -10), point(10, 10)},
-        Triangle{point(-10, -10), point(10, 10), point(-10, 10)}};
-}
-
-// A closed box around the origin whose walls stand at WALL_DISTANCES.
-std::vector<Triangle> boxAroundOrigin()
-{
-    std::vector<Triangle> triangles;
-    for (int face = 0; face < 6; ++face) {
-        const float sign = face % 2 == 0 ? 1.0f : -1.0f;
-        for (const Triangle& t : wall(face / 2, sign * WALL_DISTANCES[face])) {
-            triangles.push_back(t);
-        }
-    }
-    return triangles;
-}
-
 bool hasExtension(const char* name)
 {
     GLint count = 0;
@@ -124,12 +94,6 @@ protected:
         return box;
     }
 
-    static float faceCentre(const CubeShadowMap& cube, int face)
-    {
-        const std::vector<float> texels = depthTexels(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, cube.texture());
-        return texels[static_cast<std::size_t>(FACE_SIZE / 2 * FACE_SIZE + FACE_SIZE / 2)];
-    }
-
     ProgramFolder folder;
     ViewBroadcaster* broadcaster = new ViewBroadcaster;
 };
@@ -159,7 +123,7 @@ TEST_F(PointShadowsTest, OneDrawFillsEveryFaceWithDistanceOverTheFarPlane)
     }
 
     for (int face = 0; face < 6; ++face) {
-        EXPECT_NEAR(faceCentre(pass.cubeMap(), face), WALL_DISTANCES[face] / 100.0f, 1e-5f) << "face " << face;
+        EXPECT_NEAR(cubeFaceCentre(pass.cubeMap(), face), WALL_DISTANCES[face] / 100.0f, 1e-5f) << "face " << face;
     }
     const GlBindings after = GlBindings::current();
     EXPECT_EQ(after.framebuffer, 0);
@@ -190,7 +154,7 @@ TEST_F(PointShadowsTest, LightsThatCastNoCubeShadowChangeNoState)
     }
     EXPECT_TRUE(GlBindings::current() == before);
     for (int face = 0; face < 6; ++face) {
-        EXPECT_NEAR(faceCentre(pass.cubeMap(), face), 0.5f, 1e-6f) << face;
+        EXPECT_NEAR(cubeFaceCentre(pass.cubeMap(), face), 0.5f, 1e-6f) << face;
     }
     EXPECT_TRUE(pass.cubeMap().faceMatrices().empty());
 }
@@ -200,11 +164,11 @@ TEST_F(PointShadowsTest, ASecondShadowCastingLightReplacesTheFirstsDepth)
     PointShadows pass(FACE_SIZE, FACE_SIZE);
     Model* box = boxAtTheLight();
     pass.render({box}, *pointLight(LIGHT_POSITION, true));
-    ASSERT_NEAR(faceCentre(pass.cubeMap(), 0), 0.02f, 1e-5f);
+    ASSERT_NEAR(cubeFaceCentre(pass.cubeMap(), 0), 0.02f, 1e-5f);
     // Far outside the box, whose walls lie outside every narrow face cone.
     pass.render({box}, *pointLight(Vector4(50, 50, 50, 1), true));
     for (int face = 0; face < 6; ++face) {
-        EXPECT_EQ(faceCentre(pass.cubeMap(), face), 1.0f) << face;
+        EXPECT_EQ(cubeFaceCentre(pass.cubeMap(), face), 1.0f) << face;
     }
 }
 

@@ -2,6 +2,29 @@
 
 #include <string>
 
+#include "renderer/CubeShadowMap.h"
+#include "tests/gl/GlReadback.h"
+
+namespace {
+
+// A wall across the given axis at the signed offset, 20 x 20 around the axis.
+std::vector<Triangle> wall(int axis, float offset)
+{
+    const auto point = [axis, offset](float u, float v) {
+        float p[3] = {0, 0, 0};
+        p[axis] = offset;
+        p[(axis + 1) % 3] = u;
+        p[(axis + 2) % 3] = v;
+        return Vector4(p[0], p[1], p[2], 1);
+    };
+    return {Triangle{point(-10, -10), point(10, -10), point(10, 10)},
+        Triangle{point(-10, -10), point(10, 10), point(-10, 10)}};
+}
+
+} // namespace
+
+const float WALL_DISTANCES[6] = {2, 3, 4, 5, 6, 7};
+
 MeshData meshOf(const std::vector<Triangle>& triangles)
 {
     MeshData mesh;
@@ -37,4 +60,23 @@ Model* newShadowModel(ViewBroadcaster* broadcaster, const std::vector<Triangle>&
         model->addTexture("../no-such-material-" + std::to_string(entry++) + ".png", count);
     }
     return model;
+}
+
+std::vector<Triangle> boxAroundOrigin()
+{
+    std::vector<Triangle> triangles;
+    for (int face = 0; face < 6; ++face) {
+        const float sign = face % 2 == 0 ? 1.0f : -1.0f;
+        for (const Triangle& t : wall(face / 2, sign * WALL_DISTANCES[face])) {
+            triangles.push_back(t);
+        }
+    }
+    return triangles;
+}
+
+float cubeFaceCentre(const CubeShadowMap& cube, int face)
+{
+    const int size = cube.width();
+    const std::vector<float> texels = depthTexels(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, cube.texture());
+    return texels[static_cast<std::size_t>(size / 2 * size + size / 2)];
 }

@@ -1,0 +1,198 @@
+// The staged show run whole on an X server of its own: what it prints, what it draws, how it
+// answers the keys and the mouse, and how it ends.
+#include <chrono>
+#include <filesystem>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/Screenshot.h"
+#include "tests/support/StagedProgram.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// llvmpipe draws a frame of the show in a fraction of a second to a second or so; a key takes
+// effect at the poll that ends a frame and shows in the frame after it.
+constexpr auto FRAMES = 3s;
+
+std::vector<std::string> lines(const std::string& text)
+{
+    std::vector<std::string> result;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        result.push_back(line);
+    }
+    return result;
+}
+
+class ShowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(show.display().name().empty()) << "no X server";
+        ASSERT_TRUE(show.waitForWindow(60s)) << show.process().errors();
+        // Start-up (programs, textures, the three 8192 x 8192 depth maps) takes seconds before
+        // the first frame reaches the screen; the window is black until then.
+        const auto deadline = std::chrono::steady_clock::now() + 90s;
+        while (Screenshot::capture(show.display().name()).meanBrightness() < 1.0 && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(200ms);
+        }
+        // The text starts at the right edge with the first frame and moves a unit per 3 s.
+        std::this_thread::sleep_for(2s);
+    }
+
+    Screenshot shot(const std::string& name)
+    {
+        Screenshot picture = Screenshot::capture(show.display().name());
+        const std::string folder = SABLEWICK_TEST_BIN_DIR "/e2e-shots";
+        std::filesystem::create_directories(folder);
+        picture.save(folder + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" + name + ".png");
+        return picture;
+    }
+
+    Screenshot afterKey(const std::string& key, const std::string& name)
+    {
+        EXPECT_EQ(show.xdotool("key " + key), 0);
+        std::this_thread::sleep_for(FRAMES);
+        return shot(name);
+    }
+
+    void endWithEscape()
+    {
+        ASSERT_EQ(show.xdotool("key Escape"), 0);
+        const std::optional<int> status = show.process().wait(SABLEWICK_SANITIZED ? 20s : 5s);
+        ASSERT_TRUE(status.has_value()) << "signal " << show.process().signal();
+        EXPECT_EQ(*status, 0);
+    }
+
+    StagedProgram show;
+};
+
+bool isSky(const Pixel& p) { return p.b > 120 && p.b >= p.r + 15 && p.b >= p.g; }
+bool isWater(const Pixel& p) { return p.b > 50 && p.b >= p.r + 15; }
+bool isGreen(const Pixel& p) { return p.g > 40 && p.g >= p.r + 5 && p.g >= p.b + 5; }
+bool isFire(const Pixel& p) { return p.r > 200 && p.g > 60 && p.g < 215 && p.b < 120 && p.r >= p.g + 40; }
+bool isText(const Pixel& p) { return p.r > 215 && p.g > 215 && p.b > 215; }
+
+} // namespace
+
+TEST_F(ShowTest, PrintsItsStartupLinesAndNoErrors)
+{
+    endWithEscape();
+    const std::vector<std::string> out = lines(show.process().output());
+    std::size_t at = 0;
+    ASSERT_GE(out.size(), 19u) << show.process().output();
+    EXPECT_EQ(out[at++], "Working directory: " + StagedProgram::binDirectory());
+    for (const char* prefix : {"OpenGL: ", "GLSL: ", "Vendor: "}) {
+        EXPECT_EQ(out[at++].rfind(prefix, 0), 0u) << prefix;
+    }
+    const std::regex mipmap(R"(model/src/texture/Texture\.cpp:\d+ _decodeTexture\(\): Something involving mipmaps generated an error, and we are going to ignore it\.)");
+    for (int face = 0; face < 12; ++face) {
+        EXPECT_TRUE(std::regex_match(out[at++], mipmap)) << "sky-box face " << face << ": " << out[at - 1];
+    }
+    // Without a sound device the audio system's own line; nothing else from the music.
+    if (out[at].rfind("Cannot create the audio system", 0) == 0 || out[at].rfind("Cannot initialise the audio system", 0) == 0) {
+        ++at;
+    }
+    ASSERT_LE(at + 3, out.size()) << show.process().output();
+    EXPECT_EQ(out[at++], "Terrain2 Index Count:    67500");
+    EXPECT_EQ(out[at++], "Terrain2 Triangle Count: 22500");
+    EXPECT_EQ(out[at++], "Terrain2 Vertex Count:   11476");
+    EXPECT_EQ(at, out.size()) << "unexpected lines:\n" << show.process().output();
+    for (const std::string& line : lines(show.process().errors())) {
+        EXPECT_EQ(line.rfind("ALSA lib ", 0), 0u) << "standard error: " << line;
+    }
+}
+
+TEST_F(ShowTest, FirstFramesShowTheLandscapeUnderTheSkyWithFiresAndTheText)
+{
+    const Screenshot first = shot("first");
+    ASSERT_FALSE(first.empty());
+    EXPECT_GT(first.meanBrightness(), 25.0);
+    EXPECT_GT(first.brightnessSpread(), 12.0);
+    const int w = first.width();
+    const int h = first.height();
+    EXPECT_GT(first.share(0, 0, w, h / 4, isSky), 0.2) << "sky at the top";
+    EXPECT_GT(first.share(0, h / 3, w, h, isGreen), 0.02) << "lit ground and trees";
+    EXPECT_GT(first.share(0, h / 2, w, h, isWater), 0.05) << "water";
+    EXPECT_GT(first.share(0, 0, w, h, isFire), 0.0002) << "fire billboards";
+    // The text enters from the right, a quarter of the height above the bottom edge.
+    EXPECT_GT(first.share(w / 2, h / 2, w, h, isText), 0.0005) << "greeting text on the right";
+    EXPECT_LT(first.share(0, h / 2, w / 4, h, isText), 0.0005) << "no text on the left yet";
+    endWithEscape();
+}
+
+TEST_F(ShowTest, DigitKeysShowTheDebugViewsAndOneReturnsToTheLitView)
+{
+    const Screenshot lit = shot("lit");
+    std::vector<Screenshot> views;
+    for (int key = 2; key <= 8; ++key) {
+        views.push_back(afterKey(std::to_string(key), "view" + std::to_string(key)));
+        EXPECT_GT(views.back().differenceFrom(lit), 6.0) << "key " << key;
+    }
+    for (std::size_t a = 0; a < views.size(); ++a) {
+        for (std::size_t b = a + 1; b < views.size(); ++b) {
+            EXPECT_GT(views[a].differenceFrom(views[b]), 3.0) << "keys " << a + 2 << " and " << b + 2;
+        }
+    }
+    const Screenshot back = afterKey("1", "lit-again");
+    EXPECT_LT(back.differenceFrom(lit), views.back().differenceFrom(lit)) << "1 returns to the lit view";
+    endWithEscape();
+}
+
+TEST_F(ShowTest, MovementKeysMouseAndFollowChangeTheView)
+{
+    const Screenshot start = shot("start");
+    ASSERT_EQ(show.xdotool("keydown w"), 0);
+    std::this_thread::sleep_for(2s);
+    ASSERT_EQ(show.xdotool("keyup w"), 0);
+    std::this_thread::sleep_for(FRAMES);
+    const Screenshot moved = shot("w");
+    EXPECT_GT(moved.differenceFrom(start), 4.0) << "W moves the camera";
+
+    for (int step = 0; step < 6; ++step) {
+        ASSERT_EQ(show.xdotool("mousemove 200 540"), 0);
+        ASSERT_EQ(show.xdotool("mousemove 960 540"), 0);
+    }
+    std::this_thread::sleep_for(FRAMES);
+    const Screenshot turned = shot("mouse");
+    EXPECT_GT(turned.differenceFrom(moved), 4.0) << "the mouse turns the camera";
+
+    const Screenshot following = afterKey("q", "q");
+    EXPECT_GT(following.differenceFrom(turned), 4.0) << "Q follows the trees";
+    const Screenshot free = afterKey("g", "g");
+    EXPECT_GT(free.differenceFrom(following), 4.0) << "G returns to the free camera";
+    endWithEscape();
+}
+
+TEST_F(ShowTest, EscapeWhileAMovementThreadRunsEndsWithZero)
+{
+    ASSERT_EQ(show.xdotool("keydown d"), 0);
+    std::this_thread::sleep_for(1s);
+    const auto pressed = std::chrono::steady_clock::now();
+    endWithEscape();
+    EXPECT_LT(std::chrono::steady_clock::now() - pressed, SABLEWICK_SANITIZED ? 20s : 3s);
+    EXPECT_EQ(show.process().errors().find("Sanitizer"), std::string::npos) << show.process().errors();
+}
+
+TEST(ShowRunTest, EndsByItselfInTheFirstPassAfterSeventySevenSeconds)
+{
+    StagedProgram show;
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(show.waitForWindow(60s));
+    const auto opened = std::chrono::steady_clock::now();
+    const std::optional<int> status = show.process().wait(150s);
+    const auto ended = std::chrono::steady_clock::now();
+    ASSERT_TRUE(status.has_value()) << "signal " << show.process().signal();
+    EXPECT_EQ(*status, 0);
+    EXPECT_GE(ended - start, 77s);
+    // The timed exit is queued once the window is up; a frame or two of the scene may follow it.
+    EXPECT_LT(ended - opened, 85s);
+    EXPECT_EQ(show.process().errors().find("Sanitizer"), std::string::npos);
+}
