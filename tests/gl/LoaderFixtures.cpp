@@ -1,6 +1,7 @@
 #include "tests/gl/LoaderFixtures.h"
 
 #include "app/AssetPaths.h"
+#include "platform/gl/GlLoader.h"
 
 fbxwriter::WriteOptions binary7400()
 {
@@ -125,4 +126,13 @@ std::vector<Entry> entries(const Model& model)
 std::string texturePath(const std::string& name)
 {
     return TEXTURES_PATH + name;
+}
+
+int elementBufferBytes(Model& model)
+{
+    glBindVertexArray(model.meshBuffers().vertexArray());
+    GLint size = -1;
+    glGetBufferParameteriv(GL_ELEMENT_ARRAY_BUFFER, GL_BUFFER_SIZE, &size);
+    glBindVertexArray(0);
+    return size;
 }

@@ -37,5 +37,7 @@ std::vector<Float4> float4s(const std::vector<Vector4>& list);
 std::vector<Float2> float2s(const std::vector<Vector2>& list);
 Float4 float4(const Vector4& v);
 std::vector<Entry> entries(const Model& model);
+// Size of the element buffer that the model's vertex array reads, from GL.
+int elementBufferBytes(Model& model);
 // TEXTURES_PATH + name.
 std::string texturePath(const std::string& name);

@@ -7,6 +7,11 @@ ModelFileFolder::ModelFileFolder()
     folder_.writePassThroughProgram("staticShader");
 }
 
+std::string ModelFileFolder::meshesDirectory() const
+{
+    return folder_.file("assets/meshes/");
+}
+
 void ModelFileFolder::writeMesh(const std::string& name, const std::string& bytes) const
 {
     folder_.asset("assets/meshes/" + name, bytes);

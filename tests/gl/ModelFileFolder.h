@@ -19,6 +19,8 @@ class ModelFileFolder {
 public:
     ModelFileFolder();
 
+    // <tmp>/assets/meshes, created when missing.
+    std::string meshesDirectory() const;
     // Writes <tmp>/assets/meshes/<name>.
     void writeMesh(const std::string& name, const std::string& bytes) const;
     void writeMesh(const std::string& name, const fbxwriter::SceneDescription& scene,
