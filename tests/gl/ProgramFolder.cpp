@@ -13,8 +13,13 @@ const char* const WHITE_FRAGMENT = "#version 430 core\n"
 
 ProgramFolder::ProgramFolder() : working_(directory_.file("bin/"))
 {
-    writeStage("debugShader", "vert", PASS_THROUGH_VERTEX);
-    writeStage("debugShader", "frag", WHITE_FRAGMENT);
+    writePassThroughProgram("debugShader");
+}
+
+void ProgramFolder::writePassThroughProgram(const std::string& name) const
+{
+    writeStage(name, "vert", PASS_THROUGH_VERTEX);
+    writeStage(name, "frag", WHITE_FRAGMENT);
 }
 
 void ProgramFolder::writeStage(const std::string& name, const std::string& stage, const std::string& source) const

@@ -12,6 +12,8 @@ public:
 
     // Writes <tmp>/shading/shaders/<name>.<stage>.
     void writeStage(const std::string& name, const std::string& stage, const std::string& source) const;
+    // A program that links: positions straight through, white fragments.
+    void writePassThroughProgram(const std::string& name) const;
     // Writes a file under <tmp>/ and returns the path the program would use for it ("../" + relative).
     std::string asset(const std::string& relative, const std::string& bytes = "") const;
     std::string file(const std::string& relative) const { return directory_.file(relative); }

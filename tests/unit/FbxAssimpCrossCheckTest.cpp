@@ -8,64 +8,18 @@
 #include <assimp/scene.h>
 #include <gtest/gtest.h>
 
+#include "tests/unit/AssimpSummary.h"
 #include "tests/unit/FbxImport.h"
 #include "tools/assetgen/TreeModel.h"
 #include "tools/fbxwriter/FbxWriter.h"
 
 namespace {
 
-struct Summary {
-    unsigned polygons = 0;
-    unsigned corners = 0;
-    fbx::Double3 low{1e300, 1e300, 1e300};
-    fbx::Double3 high{-1e300, -1e300, -1e300};
-
-    void include(double x, double y, double z)
-    {
-        const double p[3] = {x, y, z};
-        for (size_t i = 0; i < 3; ++i) {
-            low[i] = std::min(low[i], p[i]);
-            high[i] = std::max(high[i], p[i]);
-        }
-    }
-};
-
-void summariseAssimpNode(const aiScene& scene, const aiNode& node, const aiMatrix4x4& parent, Summary& out)
-{
-    const aiMatrix4x4 global = parent * node.mTransformation;
-    for (unsigned m = 0; m < node.mNumMeshes; ++m) {
-        const aiMesh& mesh = *scene.mMeshes[node.mMeshes[m]];
-        for (unsigned f = 0; f < mesh.mNumFaces; ++f) {
-            ++out.polygons;
-            for (unsigned c = 0; c < mesh.mFaces[f].mNumIndices; ++c) {
-                ++out.corners;
-                const aiVector3D p = global * mesh.mVertices[mesh.mFaces[f].mIndices[c]];
-                out.include(p.x, p.y, p.z);
-            }
-        }
-    }
-    for (unsigned c = 0; c < node.mNumChildren; ++c) {
-        summariseAssimpNode(scene, *node.mChildren[c], global, out);
-    }
-}
-
-Summary assimpSummary(const std::string& path)
-{
-    Assimp::Importer importer;
-    const aiScene* scene = importer.ReadFile(path, 0);
-    EXPECT_NE(scene, nullptr) << importer.GetErrorString();
-    Summary out;
-    if (scene != nullptr) {
-        summariseAssimpNode(*scene, *scene->mRootNode, aiMatrix4x4(), out);
-    }
-    return out;
-}
-
-Summary ourSummary(const std::string& path)
+MeshSummary ourSummary(const std::string& path)
 {
     const FbxImport scene = FbxImport::file(path);
     EXPECT_TRUE(scene.ok()) << scene.status();
-    Summary out;
+    MeshSummary out;
     for (const fbx::Node* node : scene.nodes()) {
         const fbx::Mesh* mesh = node->mesh();
         if (mesh == nullptr) {
@@ -84,8 +38,8 @@ Summary ourSummary(const std::string& path)
 
 void expectSameSummary(const std::string& path)
 {
-    const Summary ours = ourSummary(path);
-    const Summary theirs = assimpSummary(path);
+    const MeshSummary ours = ourSummary(path);
+    const MeshSummary theirs = assimpSummary(path);
     EXPECT_GT(ours.polygons, 0u);
     EXPECT_EQ(ours.polygons, theirs.polygons);
     EXPECT_EQ(ours.corners, theirs.corners);

@@ -268,3 +268,50 @@ TEST_P(FbxRoundTripTest, GlobalTransformCarriesTranslationAndScale)
     EXPECT_EQ(global.transformPoint({1, 0, 0, 1}), (fbx::Double4{3, 2, 3, 1}));
     EXPECT_EQ(scene.node("D")->evaluateGlobalTransform().translation(), (fbx::Double3{1, 2, 3}));
 }
+
+TEST_P(FbxRoundTripTest, ElementModesAndIndexArraysAreWrittenAsDescribed)
+{
+    fbxwriter::MeshDescription mesh;
+    mesh.name = "Modes";
+    mesh.controlPoints = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    mesh.polygons = {{0, 1, 2}};
+    mesh.normals = {{0, 0, 1}, {0, 1, 0}};
+    mesh.normalIndices = {1, 0, 1};
+    mesh.normalMode = {"ByControlPoint", "IndexToDirect"};
+    mesh.uvs = {{0, 0}, {1, 0}, {0, 1}};
+    mesh.uvIndices = {2, 1, 0};
+    mesh.uvMode = {"ByPolygonVertex", "Direct"};
+    mesh.materialMode = {"AllSame", "IndexToDirect"};
+    mesh.emptyMaterialElement = true;
+    fbxwriter::SceneDescription scene;
+    scene.meshes = {mesh};
+    scene.nodes.resize(1);
+    scene.nodes[0].name = "N";
+    scene.nodes[0].mesh = 0;
+    const FbxImport read = FbxImport::bytes(fbxwriter::writeScene(scene, GetParam().options));
+    ASSERT_TRUE(read.ok()) << read.status();
+    const fbx::Mesh* m = read.node("N")->mesh();
+
+    const fbx::LayerElement* normals = m->normalElement(0);
+    ASSERT_NE(normals, nullptr);
+    EXPECT_EQ(normals->mappingMode(), fbx::MappingMode::ByControlPoint);
+    EXPECT_EQ(normals->referenceMode(), fbx::ReferenceMode::IndexToDirect);
+    EXPECT_EQ(normals->directArray().count(), 2);
+    ASSERT_EQ(normals->indexArray().count(), 3);
+    int index = -1;
+    normals->indexArray().getAt(0, index);
+    EXPECT_EQ(index, 1);
+
+    // A direct reference writes no index array, whatever indices the description holds.
+    const fbx::LayerElement* uvs = m->uvElement(0);
+    ASSERT_NE(uvs, nullptr);
+    EXPECT_EQ(uvs->referenceMode(), fbx::ReferenceMode::Direct);
+    EXPECT_EQ(uvs->indexArray().count(), 0);
+    EXPECT_EQ(m->diffuseUVCount(), 3);
+
+    ASSERT_EQ(m->layerCount(), 1);
+    const fbx::LayerElement* materials = m->layer(0)->materials;
+    ASSERT_NE(materials, nullptr);
+    EXPECT_EQ(materials->mappingMode(), fbx::MappingMode::AllSame);
+    EXPECT_EQ(materials->indexArray().count(), 0);
+}

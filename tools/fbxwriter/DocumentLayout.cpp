@@ -61,13 +61,17 @@ Record intArray(std::string name, const std::vector<int>& v)
     return record(std::move(name), {Value::integers('i', std::vector<int64_t>(v.begin(), v.end()))});
 }
 
-Record layerElement(const std::string& type, const std::string& name, const std::string& mapping,
-                    const std::string& reference, std::vector<Record> data)
+// The direct values, then the index array unless the element refers to its values directly.
+Record layerElement(const std::string& type, const std::string& name, const ElementMode& mode,
+                    std::vector<Record> direct, const std::string& indexName, const std::vector<int>& indices)
 {
     std::vector<Record> children{integerRecord("Version", 101), textRecord("Name", name),
-                                 textRecord("MappingInformationType", mapping),
-                                 textRecord("ReferenceInformationType", reference)};
-    children.insert(children.end(), data.begin(), data.end());
+                                 textRecord("MappingInformationType", mode.mapping),
+                                 textRecord("ReferenceInformationType", mode.reference)};
+    children.insert(children.end(), direct.begin(), direct.end());
+    if (mode.reference != "Direct") {
+        children.push_back(intArray(indexName, indices));
+    }
     return record(type, {Value::int32(0)}, std::move(children));
 }
 
@@ -266,13 +270,13 @@ private:
             for (const fbx::Double3& n : mesh.normals) {
                 normals.insert(normals.end(), n.begin(), n.end());
             }
-            children.push_back(layerElement("LayerElementNormal", "", "ByPolygonVertex", "Direct",
-                                            {doubleArray("Normals", normals)}));
+            children.push_back(layerElement("LayerElementNormal", "", mesh.normalMode,
+                                            {doubleArray("Normals", normals)}, "NormalsIndex", mesh.normalIndices));
             use("LayerElementNormal");
         }
-        if (!mesh.materialIndices.empty()) {
-            children.push_back(layerElement("LayerElementMaterial", "", "ByPolygon", "IndexToDirect",
-                                            {intArray("Materials", mesh.materialIndices)}));
+        if (!mesh.materialIndices.empty() || mesh.emptyMaterialElement) {
+            children.push_back(layerElement("LayerElementMaterial", "", mesh.materialMode, {}, "Materials",
+                                            mesh.materialIndices));
             use("LayerElementMaterial");
         }
         if (!mesh.uvs.empty()) {
@@ -280,8 +284,8 @@ private:
             for (const fbx::Double2& uv : mesh.uvs) {
                 uvs.insert(uvs.end(), uv.begin(), uv.end());
             }
-            children.push_back(layerElement("LayerElementUV", "UVMap", "ByPolygonVertex", "IndexToDirect",
-                                            {doubleArray("UV", uvs), intArray("UVIndex", mesh.uvIndices)}));
+            children.push_back(layerElement("LayerElementUV", "UVMap", mesh.uvMode, {doubleArray("UV", uvs)},
+                                            "UVIndex", mesh.uvIndices));
             use("LayerElementUV");
         }
         if (!uses.empty()) {

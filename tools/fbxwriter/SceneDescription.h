@@ -25,19 +25,34 @@ struct MaterialDescription {
     std::vector<TextureDescription> diffuseTextures;
 };
 
+// How a layer element maps its values onto the mesh ("ByPolygonVertex", "ByControlPoint",
+// "ByPolygon", "AllSame", ...) and refers to them ("Direct", "IndexToDirect", "Index"), as written.
+struct ElementMode {
+    std::string mapping;
+    std::string reference;
+};
+
 struct MeshDescription {
     std::string name;
     std::vector<fbx::Double3> controlPoints;
     // Control-point indices of each polygon's corners.
     std::vector<std::vector<int>> polygons;
-    // Each of the following is left out of the file when empty.
-    // One per polygon vertex, direct.
+    // Each element is left out of the file when its direct values are empty (materials: their
+    // indices, unless emptyMaterialElement). Index arrays are written unless the reference is
+    // "Direct".
+    // One per polygon vertex, direct, by default.
     std::vector<fbx::Double3> normals;
-    // Direct array with one index per polygon vertex.
+    std::vector<int> normalIndices;
+    ElementMode normalMode{"ByPolygonVertex", "Direct"};
+    // Direct array with one index per polygon vertex by default.
     std::vector<fbx::Double2> uvs;
     std::vector<int> uvIndices;
-    // One per polygon: positions in the node's material list.
+    ElementMode uvMode{"ByPolygonVertex", "IndexToDirect"};
+    // One per polygon by default: positions in the node's material list.
     std::vector<int> materialIndices;
+    ElementMode materialMode{"ByPolygon", "IndexToDirect"};
+    // Writes the material element with an empty index array when there are no indices.
+    bool emptyMaterialElement = false;
 };
 
 struct TransformDescription {

@@ -1,0 +1,312 @@
+// The Model file constructor and the FBX loader on small files: walk order, the vertex layout of
+// both kinds, material runs, texture entries, normals and node transforms.
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "tests/gl/LoaderFixtures.h"
+#include "tests/gl/ModelFileFolder.h"
+#include "tests/unit/FbxImport.h"
+
+namespace {
+
+using fbxwriter::MeshDescription;
+using fbxwriter::SceneDescription;
+
+// A triangle whose control points all lie at x.
+std::string asciiTriangle(int id, const std::string& name, int x)
+{
+    const std::string v = std::to_string(x);
+    return "\tGeometry: " + std::to_string(id) + ", \"Geometry::" + name + "\", \"Mesh\" {\n" +
+           "\t\tVertices: *9 {\n\t\t\ta: " + v + ",0,0," + v + ",1,0," + v + ",0,1\n\t\t}\n" +
+           "\t\tPolygonVertexIndex: *3 {\n\t\t\ta: 0,1,-3\n\t\t}\n\t}\n";
+}
+
+std::string asciiNode(int id, const std::string& name)
+{
+    return "\tModel: " + std::to_string(id) + ", \"Model::" + name + "\", \"Mesh\" {\n\t}\n";
+}
+
+std::vector<float> xs(const std::vector<Vector4>& points)
+{
+    std::vector<float> out;
+    for (const Vector4& p : points) {
+        out.push_back(p.x());
+    }
+    return out;
+}
+
+// Per-corner normals (k / 4, 1, 0) and UVs (k / 8, 1 - k / 16) over all corners of the mesh.
+void addCornerAttributes(MeshDescription& mesh)
+{
+    int corner = 0;
+    for (const std::vector<int>& polygon : mesh.polygons) {
+        for (std::size_t c = 0; c < polygon.size(); ++c, ++corner) {
+            mesh.normals.push_back({corner / 4.0, 1.0, 0.0});
+            mesh.uvs.push_back({corner / 8.0, 1.0 - corner / 16.0});
+            mesh.uvIndices.push_back(corner);
+        }
+    }
+}
+
+class FbxLoaderTest : public ::testing::Test {
+protected:
+    ModelFileFolder folder;
+};
+
+} // namespace
+
+TEST_F(FbxLoaderTest, MeshesAreReadDepthFirstInChildOrderAndTheRootsOwnMeshNever)
+{
+    // A (child 0 of the root), B (child 1) with child C, and a mesh on the root itself at x = 4.
+    const std::string text = "FBXHeaderExtension:  {\n\tFBXVersion: 7400\n}\nObjects:  {\n" +
+                             asciiTriangle(11, "A", 1) + asciiTriangle(12, "B", 2) + asciiTriangle(13, "C", 3) +
+                             asciiTriangle(14, "Root", 4) + asciiNode(1, "A") + asciiNode(2, "B") +
+                             asciiNode(3, "C") +
+                             "}\nConnections:  {\n\tC: \"OO\",1,0\n\tC: \"OO\",2,0\n\tC: \"OO\",3,2\n"
+                             "\tC: \"OO\",11,1\n\tC: \"OO\",12,2\n\tC: \"OO\",13,3\n\tC: \"OO\",14,0\n}\n";
+    folder.writeMesh("walk/walk.fbx", text);
+    folder.writeMesh("walk/collider.fbx", text);
+    const LoadedModel loaded = folder.load("walk/walk.fbx");
+    EXPECT_EQ(loaded.output, "");
+    EXPECT_EQ(xs(loaded.model->meshData().positions()), (std::vector<float>{1, 1, 1, 2, 2, 2, 3, 3, 3}));
+    std::vector<float> colliderXs;
+    for (const ColliderTriangle& t : loaded.model->collider().triangles()) {
+        colliderXs.push_back(t.a.x());
+    }
+    EXPECT_EQ(colliderXs, (std::vector<float>{1, 2, 3}));
+}
+
+TEST_F(FbxLoaderTest, KindZeroLaysEveryCornerOutInOrderOverAllMeshesWithIndicesCountingThem)
+{
+    SceneDescription scene;
+    MeshDescription six = separateTriangles("Six", 2);
+    MeshDescription nine = separateTriangles("Nine", 3);
+    for (fbx::Double3& p : nine.controlPoints) {
+        p[2] = 5.0;
+    }
+    addCornerAttributes(six);
+    addCornerAttributes(nine);
+    addMeshNode(scene, six);
+    addMeshNode(scene, nine);
+    folder.writeModel("two/two.fbx", scene);
+    const LoadedModel loaded = folder.load("two/two.fbx");
+    EXPECT_EQ(loaded.output, "");
+    const MeshData& data = loaded.model->meshData();
+
+    std::vector<Float4> positions;
+    std::vector<Float4> normals;
+    std::vector<Float2> uvs;
+    std::vector<Float4> debugLines;
+    for (const MeshDescription* mesh : {&six, &nine}) {
+        for (std::size_t k = 0; k < mesh->controlPoints.size(); ++k) {
+            const fbx::Double3& p = mesh->controlPoints[k];
+            const fbx::Double3& n = mesh->normals[k];
+            const Float4 position{float(p[0]), float(p[1]), float(p[2]), 1.0f};
+            positions.push_back(position);
+            normals.push_back({float(n[0]), float(n[1]), float(n[2]), 1.0f});
+            uvs.push_back({float(mesh->uvs[k][0]), float(mesh->uvs[k][1])});
+            debugLines.push_back(position);
+            debugLines.push_back({position[0] + float(n[0]), position[1] + float(n[1]), position[2] + float(n[2]), 1.0f});
+        }
+    }
+    EXPECT_EQ(float4s(data.positions()), positions);
+    EXPECT_EQ(float4s(data.normals()), normals);
+    EXPECT_EQ(float2s(data.uvs()), uvs);
+    EXPECT_EQ(float4s(data.debugLines()), debugLines);
+    std::vector<int> sequence(15);
+    for (int i = 0; i < 15; ++i) {
+        sequence[static_cast<std::size_t>(i)] = i;
+    }
+    EXPECT_EQ(data.indices(), sequence);
+}
+
+TEST_F(FbxLoaderTest, KindOneKeepsControlPointsUntransformedAndOffsetsEachMeshsIndices)
+{
+    SceneDescription scene;
+    MeshDescription first = meshOf("First", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}});
+    MeshDescription second = meshOf("Second", {{0, 0, 2}, {1, 0, 2}, {0, 1, 2}}, {{0, 2, 1}});
+    addCornerAttributes(first);
+    addCornerAttributes(second);
+    addMeshNode(scene, first);
+    const int moved = addMeshNode(scene, second);
+    scene.nodes[static_cast<std::size_t>(moved)].transform.translation = {10, 20, 30};
+    // No collider file: a model of this kind reads none.
+    folder.writeMesh("animated/animated.fbx", scene);
+    const LoadedModel loaded = folder.load("animated/animated.fbx", MODEL_KIND_ANIMATED);
+    EXPECT_EQ(loaded.output, "");
+    const MeshData& data = loaded.model->meshData();
+    EXPECT_EQ(data.indices(), (std::vector<int>{0, 1, 2, 3, 5, 4}));
+    EXPECT_EQ(float4s(data.positions()),
+              (std::vector<Float4>{{0, 0, 0, 1}, {1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 2, 1}, {1, 0, 2, 1}, {0, 1, 2, 1}}));
+    // The second mesh's corners run over control points 0, 2, 1.
+    EXPECT_EQ(float4s(data.normals()), (std::vector<Float4>{{0, 1, 0, 1},
+                                                            {0.25f, 1, 0, 1},
+                                                            {0.5f, 1, 0, 1},
+                                                            {0, 1, 0, 1},
+                                                            {0.5f, 1, 0, 1},
+                                                            {0.25f, 1, 0, 1}}));
+    EXPECT_EQ(float2s(data.uvs()),
+              (std::vector<Float2>{{0, 1}, {0.125f, 0.9375f}, {0.25f, 0.875f}, {0, 1}, {0.125f, 0.9375f}, {0.25f, 0.875f}}));
+    ASSERT_EQ(data.debugLines().size(), 12u);
+    EXPECT_EQ(float4(data.debugLines()[9]), (Float4{1.5f, 1, 2, 1}));
+    EXPECT_EQ(loaded.model->colliderMode(), 1);
+    EXPECT_TRUE(loaded.model->collider().triangles().empty());
+}
+
+TEST_F(FbxLoaderTest, NormalsByPolygonVertexCoverControlPointsUpToTheLargestUsed)
+{
+    // Corners use control points 0, 1 and 3 of five.
+    MeshDescription mesh = meshOf("Gap", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{0, 1, 3}});
+    mesh.normals = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    SceneDescription scene;
+    addMeshNode(scene, mesh);
+    folder.writeMesh("gap/gap.fbx", scene);
+    const LoadedModel loaded = folder.load("gap/gap.fbx", MODEL_KIND_ANIMATED);
+    // Control point 2 gets zero; control point 4, past the list, the loader's stand-in normal.
+    EXPECT_EQ(float4s(loaded.model->meshData().normals()),
+              (std::vector<Float4>{{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 0, 1}, {0, 0, 1, 1}, {0, 1, 0, 1}}));
+}
+
+TEST_F(FbxLoaderTest, MaterialRunsGiveTheCountsInTheOrderOfTheNodesMaterials)
+{
+    const struct {
+        std::vector<int> polygonMaterials;
+        std::vector<Entry> entries;
+    } cases[] = {
+        // A material that comes back starts a third run, paired with the third material.
+        {{0, 0, 1, 1, 1, 0}, {{texturePath("x.png"), 6}, {texturePath("y.png"), 9}, {texturePath("z.png"), 3}}},
+        // Two runs for three materials: the third has no count and gets no entry.
+        {{0, 0, 1, 1, 1, 1}, {{texturePath("x.png"), 6}, {texturePath("y.png"), 12}}},
+    };
+    for (const auto& c : cases) {
+        ModelFileFolder run;
+        MeshDescription mesh = separateTriangles("Runs", 6);
+        mesh.materialIndices = c.polygonMaterials;
+        SceneDescription scene;
+        addMeshNode(scene, mesh, -1,
+                    {materialWith({fileTexture("x.png")}), materialWith({fileTexture("y.png")}),
+                     materialWith({fileTexture("z.png")})});
+        run.writeModel("runs/runs.fbx", scene);
+        EXPECT_EQ(entries(*run.load("runs/runs.fbx").model), c.entries);
+    }
+}
+
+TEST_F(FbxLoaderTest, TextureEntriesNameTheFileWithItsLastFolder)
+{
+    const struct {
+        const char* fileName;
+        const char* entry;
+    } cases[] = {
+        {"C:\\art\\tree\\bark.png", "tree\\bark.png"},
+        {"bark.png", "bark.png"},
+        {"textures/tree/leaves.png", "tree/leaves.png"},
+        {"C:/art\\tree/bark.png", "tree/bark.png"},
+        {"tree/bark.png", "tree/bark.png"},
+        {"/bark.png", "/bark.png"},
+    };
+    const int count = static_cast<int>(std::size(cases));
+    MeshDescription mesh = separateTriangles("Named", count);
+    std::vector<fbxwriter::MaterialDescription> materials;
+    std::vector<Entry> expected;
+    for (int i = 0; i < count; ++i) {
+        mesh.materialIndices.push_back(i);
+        materials.push_back(materialWith({fileTexture(cases[i].fileName)}));
+        expected.emplace_back(texturePath(cases[i].entry), 3);
+    }
+    SceneDescription scene;
+    addMeshNode(scene, mesh, -1, materials);
+    folder.writeModel("named/named.fbx", scene);
+    EXPECT_EQ(entries(*folder.load("named/named.fbx").model), expected);
+}
+
+TEST_F(FbxLoaderTest, LayeredTexturesNeedFileTexturesOnlyAndCountsPassOverFailedOnes)
+{
+    MeshDescription mesh = separateTriangles("Layers", 6);
+    mesh.materialIndices = {0, 1, 1, 2, 2, 2};
+    SceneDescription scene;
+    addMeshNode(scene, mesh, -1,
+                {materialWith({layeredTexture({fileTexture("a.png"), layeredTexture({fileTexture("b.png")})})}),
+                 materialWith({layeredTexture({fileTexture("d.png"), fileTexture("e.png")})}),
+                 materialWith({layeredTexture({})}), materialWith({fileTexture("c.png")})});
+    folder.writeModel("layers/layers.fbx", scene);
+    const LoadedModel loaded = folder.load("layers/layers.fbx");
+    EXPECT_EQ(entries(*loaded.model), (std::vector<Entry>{{"Layered" + texturePath("d.png") + texturePath("e.png"), 3},
+                                                          {"Layered", 6},
+                                                          {texturePath("c.png"), 9}}));
+    EXPECT_NE(loaded.model->layeredTextures("Layered" + texturePath("d.png") + texturePath("e.png")), nullptr);
+}
+
+TEST_F(FbxLoaderTest, AMaterialWithoutDiffuseTexturesUsesNoCount)
+{
+    MeshDescription mesh = separateTriangles("Plain", 3);
+    mesh.materialIndices = {0, 0, 1};
+    SceneDescription scene;
+    addMeshNode(scene, mesh, -1, {materialWith({}), materialWith({fileTexture("a.png")})});
+    folder.writeModel("plain/plain.fbx", scene);
+    EXPECT_EQ(entries(*folder.load("plain/plain.fbx").model), (std::vector<Entry>{{texturePath("a.png"), 6}}));
+}
+
+TEST_F(FbxLoaderTest, ANodeTransformMovesPositionsAndLeavesNormalsOfAnUnrotatedNode)
+{
+    MeshDescription mesh = meshOf("Moved", {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{0, 1, 2}});
+    mesh.normals = {{0, 0.5, 0.5}, {0, 0.5, 0.5}, {0, 0.5, 0.5}};
+    SceneDescription scene;
+    const int node = addMeshNode(scene, mesh);
+    scene.nodes[static_cast<std::size_t>(node)].transform.translation = {1, 2, 3};
+    scene.nodes[static_cast<std::size_t>(node)].transform.scaling = {2, 2, 2};
+    folder.writeModel("moved/moved.fbx", scene);
+    const MeshData& data = folder.load("moved/moved.fbx").model->meshData();
+    ASSERT_EQ(data.positions().size(), 3u);
+    EXPECT_EQ(float4(data.positions()[0]), (Float4{3, 2, 3, 1}));
+    EXPECT_EQ(float4(data.normals()[0]), (Float4{0, 0.5f, 0.5f, 1}));
+    EXPECT_EQ(float4(data.debugLines()[1]), (Float4{3, 2.5f, 3.5f, 1}));
+}
+
+TEST_F(FbxLoaderTest, RotatedNodesPlacePointsWhereTheReadersGlobalTransformDoes)
+{
+    const std::vector<fbx::Double3> points{{1, 0, 0}, {0, 1, 0}, {0.5, -2, 1.5}};
+    MeshDescription mesh = meshOf("Turned", points, {{0, 1, 2}});
+    mesh.normals = {{1, 0, 0}, {0, 1, 0}, {0, 0.6, 0.8}};
+    SceneDescription scene;
+    fbxwriter::NodeDescription parent;
+    parent.name = "Parent";
+    parent.transform.translation = {5, 0, 0};
+    parent.transform.rotation = {0, 90, 0};
+    parent.transform.preRotation = {10, 0, 0};
+    parent.transform.rotationOrder = 2;
+    scene.nodes.push_back(parent);
+    const int child = addMeshNode(scene, mesh, 0);
+    fbxwriter::TransformDescription& t = scene.nodes[static_cast<std::size_t>(child)].transform;
+    t.translation = {1, 2, 3};
+    t.rotation = {30, 45, 60};
+    t.scaling = {2, 2, 2};
+    t.rotationOrder = 4;
+    const std::string bytes = fbxwriter::writeScene(scene, {});
+    folder.writeMesh("turned/turned.fbx", bytes);
+    folder.writeMesh("turned/collider.fbx", bytes);
+    const LoadedModel loaded = folder.load("turned/turned.fbx");
+
+    const FbxImport reference = FbxImport::bytes(bytes);
+    ASSERT_TRUE(reference.ok()) << reference.status();
+    const fbx::AffineMatrix global = reference.node("Turned")->evaluateGlobalTransform();
+    const MeshData& data = loaded.model->meshData();
+    ASSERT_EQ(data.positions().size(), 3u);
+    const std::vector<ColliderTriangle>& triangles = loaded.model->collider().triangles();
+    ASSERT_EQ(triangles.size(), 1u);
+    const Vector4 colliderCorners[] = {triangles[0].a, triangles[0].b, triangles[0].c};
+    for (std::size_t k = 0; k < 3; ++k) {
+        const fbx::Double4 p = global.transformPoint({points[k][0], points[k][1], points[k][2], 1});
+        // The global transform scales by 2; the loader turns normals without scaling them.
+        const fbx::Double3& n0 = mesh.normals[k];
+        const fbx::Double4 n = global.transformPoint({n0[0] / 2, n0[1] / 2, n0[2] / 2, 0});
+        for (int axis = 0; axis < 3; ++axis) {
+            const float position[] = {data.positions()[k].x(), data.positions()[k].y(), data.positions()[k].z()};
+            const float normal[] = {data.normals()[k].x(), data.normals()[k].y(), data.normals()[k].z()};
+            const float collider[] = {colliderCorners[k].x(), colliderCorners[k].y(), colliderCorners[k].z()};
+            EXPECT_NEAR(position[axis], p[static_cast<std::size_t>(axis)], 1e-4) << "corner " << k << " axis " << axis;
+            EXPECT_NEAR(collider[axis], p[static_cast<std::size_t>(axis)], 1e-4) << "corner " << k << " axis " << axis;
+            EXPECT_NEAR(normal[axis], n[static_cast<std::size_t>(axis)], 1e-5) << "corner " << k << " axis " << axis;
+        }
+    }
+}
