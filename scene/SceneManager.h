@@ -37,6 +37,18 @@ public:
     // After the models: water, occlusion, lighting, forward parts, fires and the text.
     void render();
 
+    // The scene's parts, for tools that run and time the passes one by one.
+    ViewManager* viewManager() const { return viewManager_; }
+    const std::vector<Model*>& models() const { return models_; }
+    const std::vector<Light*>& lights() const { return lights_; }
+    DeferredPass* deferredPass() const { return deferredPass_; }
+    ForwardPass* forwardPass() const { return forwardPass_; }
+    DirectionalShadows* directionalShadows() const { return directionalShadows_; }
+    PointShadows* pointShadows() const { return pointShadows_; }
+    SsaoPass* ssao() const { return ssao_; }
+    Water* water() const { return water_; }
+    Font* font() const { return font_; }
+
 private:
     void addLights();
 

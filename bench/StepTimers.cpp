@@ -1,0 +1,47 @@
+#include "bench/StepTimers.h"
+
+#include <algorithm>
+#include <chrono>
+
+double clockMs()
+{
+    const auto since = std::chrono::steady_clock::now().time_since_epoch();
+    return std::chrono::duration<double, std::milli>(since).count();
+}
+
+std::vector<double> runFinished(const std::vector<FrameStep>& steps)
+{
+    std::vector<double> times;
+    times.reserve(steps.size());
+    for (const FrameStep& step : steps) {
+        glFinish();
+        const double start = clockMs();
+        step.run();
+        glFinish();
+        times.push_back(clockMs() - start);
+    }
+    return times;
+}
+
+TimerQueries::TimerQueries(std::size_t count) : queries_(count)
+{
+    glGenQueries(static_cast<GLsizei>(queries_.size()), queries_.data());
+}
+
+std::vector<double> TimerQueries::run(const std::vector<FrameStep>& steps)
+{
+    const std::size_t count = std::min(steps.size(), queries_.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        glBeginQuery(GL_TIME_ELAPSED, queries_[i]);
+        steps[i].run();
+        glEndQuery(GL_TIME_ELAPSED);
+    }
+    std::vector<double> times;
+    times.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        GLuint64 nanoseconds = 0;
+        glGetQueryObjectui64v(queries_[i], GL_QUERY_RESULT, &nanoseconds);
+        times.push_back(static_cast<double>(nanoseconds) / 1.0e6);
+    }
+    return times;
+}
