@@ -16,9 +16,8 @@ ShadowStaticShader::ShadowStaticShader(std::string name) : Shader(std::move(name
     projectionLocation_ = uniform("projection");
 }
 
-void ShadowStaticShader::prepare(Model& model, Light& light)
+void ShadowStaticShader::prepare(Model& model, const TransformBlock& shadow)
 {
-    const TransformBlock shadow = light.shadowTransform();
     glUseProgram(program());
     glBindVertexArray(model.meshBuffers().shadowVertexArray());
     uploadMatrix(modelLocation_, model.modelMatrix());
@@ -28,7 +27,12 @@ void ShadowStaticShader::prepare(Model& model, Light& light)
 
 void ShadowStaticShader::draw(Model& model, Light& light)
 {
-    prepare(model, light);
+    draw(model, light.shadowTransform());
+}
+
+void ShadowStaticShader::draw(Model& model, const TransformBlock& shadow)
+{
+    prepare(model, shadow);
     // Every entry at once: shadows take no notice of materials.
     glDrawElements(GL_TRIANGLES, model.textureListVertexCount(), GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
@@ -42,7 +46,12 @@ ShadowAnimatedShader::ShadowAnimatedShader(std::string name) : ShadowStaticShade
 
 void ShadowAnimatedShader::draw(Model& model, Light& light)
 {
-    prepare(model, light);
+    draw(model, light.shadowTransform());
+}
+
+void ShadowAnimatedShader::draw(Model& model, const TransformBlock& shadow)
+{
+    prepare(model, shadow);
     uploadMatrices(bonesLocation_, model.bones(), std::numeric_limits<std::size_t>::max());
     glDrawArrays(GL_TRIANGLES, 0, model.textureListVertexCount());
     glBindVertexArray(0);
@@ -77,21 +86,23 @@ void DirectionalShadows::render(std::vector<Model*> models, std::vector<Light*>&
     if (lights.size() < 2) {
         return;
     }
-    Light& cameraLight = *lights[0];
-    Light& mapLight = *lights[1];
-    const auto renderStatic = [&models, this](const ShadowMap& map, Light& light) {
+    // One transform per light and frame: every model of a map, and the lighting passes later in
+    // the frame, see the same tick's light view and the same camera position.
+    mapLightShadow_ = lights[1]->shadowTransform();
+    cameraLightShadow_ = lights[0]->shadowTransform();
+    const auto renderStatic = [&models, this](const ShadowMap& map, const TransformBlock& shadow) {
         bindMap(map);
         glClear(GL_DEPTH_BUFFER_BIT);
         selectNoDrawBuffer();
         for (Model* model : models) {
             if (model->kind() == MODEL_KIND_STATIC) {
-                staticShader_.draw(*model, light);
+                staticShader_.draw(*model, shadow);
             }
         }
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     };
-    renderStatic(secondLightMap_, mapLight);
-    renderStatic(staticMap_, cameraLight);
+    renderStatic(secondLightMap_, mapLightShadow_);
+    renderStatic(staticMap_, cameraLightShadow_);
 
     // No model of the show is animated: clearing this map only when something drew into it
     // keeps it at depth 1.0 without paying a full clear every frame.
@@ -103,7 +114,7 @@ void DirectionalShadows::render(std::vector<Model*> models, std::vector<Light*>&
     }
     for (Model* model : models) {
         if (model->kind() == MODEL_KIND_ANIMATED) {
-            animatedShader_.draw(*model, cameraLight);
+            animatedShader_.draw(*model, cameraLightShadow_);
             animatedMapDirty_ = true;
         }
     }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/TransformBlock.h"
 #include "renderer/Shader.h"
 #include "renderer/ShadowMap.h"
 
@@ -14,10 +15,12 @@ class ShadowStaticShader : public Shader {
 public:
     explicit ShadowStaticShader(std::string name);
     void draw(Model& model, Light& light);
+    // The same with the light's shadow transform already taken.
+    void draw(Model& model, const TransformBlock& shadow);
 
 protected:
     // Binds the program and the shadow vertex array and sets model, view and projection.
-    void prepare(Model& model, Light& light);
+    void prepare(Model& model, const TransformBlock& shadow);
 
 private:
     GLint viewLocation_ = -1;
@@ -29,6 +32,7 @@ class ShadowAnimatedShader : public ShadowStaticShader {
 public:
     explicit ShadowAnimatedShader(std::string name);
     void draw(Model& model, Light& light);
+    void draw(Model& model, const TransformBlock& shadow);
 
 private:
     GLint bonesLocation_ = -1;
@@ -45,6 +49,12 @@ public:
     GLuint animatedTexture() const { return animatedMap_.texture(); }
     GLuint secondLightTexture() const { return secondLightMap_.texture(); }
 
+    // The shadow transforms of lights 0 and 1 that the maps were last rendered with. The clock
+    // turns the lights and the camera moves while a frame is drawn, so the lighting passes must
+    // look the maps up with these, not with the lights' current transforms.
+    const TransformBlock& cameraLightShadow() const { return cameraLightShadow_; }
+    const TransformBlock& mapLightShadow() const { return mapLightShadow_; }
+
 private:
     ShadowStaticShader staticShader_;
     ShadowAnimatedShader animatedShader_;
@@ -53,4 +63,6 @@ private:
     ShadowMap secondLightMap_;
     // The animated map holds depth 1.0 from its last clear until an animated model draws into it.
     bool animatedMapDirty_ = true;
+    TransformBlock cameraLightShadow_;
+    TransformBlock mapLightShadow_;
 };

@@ -8,6 +8,7 @@
 #include "app/Matrix.h"
 #include "platform/gl/GlLoader.h"
 
+class DirectionalShadows;
 class Light;
 class ViewManager;
 
@@ -16,9 +17,11 @@ public:
     // Looks the names up in the linked program.
     explicit LightingUniforms(GLuint program);
 
-    // lights[0] and lights[1] are the two directional lights; every type-2 light in list order
-    // fills the point-light arrays, without a cap. The program must be in use.
-    void upload(const std::vector<Light*>& lights, const ViewManager& camera, const Matrix& inverseView);
+    // The directional light's direction and matrices come from the transforms the shadow maps
+    // were rendered with; every type-2 light in list order fills the point-light arrays, without
+    // a cap. The program must be in use.
+    void upload(const std::vector<Light*>& lights, const DirectionalShadows& directional, const ViewManager& camera,
+        const Matrix& inverseView);
 
 private:
     void uploadPointLights(const std::vector<Light*>& lights, const Matrix& view);
