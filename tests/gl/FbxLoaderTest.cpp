@@ -1,6 +1,7 @@
 // The Model file constructor and the FBX loader on small files: walk order, the vertex layout of
 // both kinds, material runs, texture entries, normals and node transforms.
-#include <cmath>
+#include <iterator>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -295,18 +296,19 @@ TEST_F(FbxLoaderTest, RotatedNodesPlacePointsWhereTheReadersGlobalTransformDoes)
     const std::vector<ColliderTriangle>& triangles = loaded.model->collider().triangles();
     ASSERT_EQ(triangles.size(), 1u);
     const Vector4 colliderCorners[] = {triangles[0].a, triangles[0].b, triangles[0].c};
+    const auto expectNear = [](const Vector4& actual, const fbx::Double4& expected, double tolerance, const char* what) {
+        EXPECT_NEAR(actual.x(), expected[0], tolerance) << what;
+        EXPECT_NEAR(actual.y(), expected[1], tolerance) << what;
+        EXPECT_NEAR(actual.z(), expected[2], tolerance) << what;
+    };
     for (std::size_t k = 0; k < 3; ++k) {
+        SCOPED_TRACE("corner " + std::to_string(k));
         const fbx::Double4 p = global.transformPoint({points[k][0], points[k][1], points[k][2], 1});
         // The global transform scales by 2; the loader turns normals without scaling them.
-        const fbx::Double3& n0 = mesh.normals[k];
-        const fbx::Double4 n = global.transformPoint({n0[0] / 2, n0[1] / 2, n0[2] / 2, 0});
-        for (int axis = 0; axis < 3; ++axis) {
-            const float position[] = {data.positions()[k].x(), data.positions()[k].y(), data.positions()[k].z()};
-            const float normal[] = {data.normals()[k].x(), data.normals()[k].y(), data.normals()[k].z()};
-            const float collider[] = {colliderCorners[k].x(), colliderCorners[k].y(), colliderCorners[k].z()};
-            EXPECT_NEAR(position[axis], p[static_cast<std::size_t>(axis)], 1e-4) << "corner " << k << " axis " << axis;
-            EXPECT_NEAR(collider[axis], p[static_cast<std::size_t>(axis)], 1e-4) << "corner " << k << " axis " << axis;
-            EXPECT_NEAR(normal[axis], n[static_cast<std::size_t>(axis)], 1e-5) << "corner " << k << " axis " << axis;
-        }
+        const fbx::Double3& n = mesh.normals[k];
+        const fbx::Double4 turned = global.transformPoint({n[0] / 2, n[1] / 2, n[2] / 2, 0});
+        expectNear(data.positions()[k], p, 1e-4, "position");
+        expectNear(colliderCorners[k], p, 1e-4, "collider corner");
+        expectNear(data.normals()[k], turned, 1e-5, "normal");
     }
 }
