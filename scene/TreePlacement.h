@@ -6,7 +6,7 @@
 #include "app/Vector4.h"
 
 // The number of positions that treePositions() keeps with the stored noise table.
-constexpr int TREE_INSTANCE_COUNT = 56;
+constexpr int TREE_INSTANCE_COUNT = 172;
 
 // Kept (x - 87, height, z - 95, 0) of the 13 x 26 candidates x, z = 80, 81.2, ..., x outer;
 // a candidate stays when its height lies strictly between 0.25 and 1.6.

@@ -36,14 +36,22 @@ void main()
 {
     // The loop time wraps at 60 s; the noise stays continuous enough that the jump goes unseen.
     float rise = time * 2.2;
-    float n = turbulence(vec2(flameUv.x * 2.5, flameUv.y * 3.0 - rise));
-    float sway = (turbulence(vec2(flameUv.y * 1.5 - rise * 0.5, 4.0)) - 0.5) * 0.35 * flameUv.y;
-    float width = 0.85 * (1.0 - flameUv.y) + 0.05;
+    float y = flameUv.y;
+    float n = turbulence(vec2(flameUv.x * 2.5, y * 3.0 - rise));
+    float sway = (turbulence(vec2(y * 1.5 - rise * 0.5, 4.0)) - 0.5) * 0.35 * y;
+    // A teardrop: rounded at the base, narrowing to tongues at the top.
+    float width = (0.85 * (1.0 - y) + 0.05) * sqrt(clamp(y * 5.0, 0.0, 1.0));
     float body = width - abs(flameUv.x + sway);
-    float heat = body * 2.2 + (n - 0.5) * 1.1 - flameUv.y * 0.35;
+    // The whole fire flickers a little in height and brightness.
+    float flicker = valueNoise(vec2(rise * 1.7, 9.1));
+    float heat = body * 2.2 + (n - 0.5) * 1.1 - y * (0.25 + 0.2 * flicker);
     if (heat < 0.15) {
         discard;
     }
+    // Dark red at the rim, the fire colour in the body, a hot yellow core.
+    float rim = smoothstep(0.15, 0.3, heat);
     float core = smoothstep(0.45, 1.1, heat);
-    colour = vec4(mix(fireColor, CORE_COLOUR * max(fireColor.r, 0.3), core) * (0.85 + 0.5 * core), 1.0);
+    vec3 ember = fireColor * vec3(0.75, 0.45, 0.35);
+    vec3 flame = mix(mix(ember, fireColor, rim), CORE_COLOUR * max(fireColor.r, 0.3), core);
+    colour = vec4(flame * (0.8 + 0.5 * core + 0.15 * flicker), 1.0);
 }

@@ -18,28 +18,67 @@ layout(location = 2) out vec3 gPosition;
 const float WATER_LEVEL = 0.2;
 // Repeats per world unit; the mesh's own uv is (x, height), useless for tiling.
 const float TILE = 0.45;
+const float ROCK_TILE = TILE * 0.7;
+// Below this weight a projection or a ground texture is not sampled at all.
+const float UNSEEN = 0.02;
+
+// Tri-planar look-up: flat ground tiles from xz, faces that look along x or z from zy or xy, so
+// that slopes are not smeared. Derivatives are taken once, outside the branches.
+vec3 projections;
+vec3 surfaceDx;
+vec3 surfaceDy;
+
+vec3 ground(sampler2D image, float scale)
+{
+    vec3 p = worldPosition * scale;
+    vec3 dx = surfaceDx * scale;
+    vec3 dy = surfaceDy * scale;
+    vec3 sum = projections.y * textureGrad(image, p.xz, dx.xz, dy.xz).rgb;
+    if (projections.x > UNSEEN) {
+        sum += projections.x * textureGrad(image, p.zy, dx.zy, dy.zy).rgb;
+    }
+    if (projections.z > UNSEEN) {
+        sum += projections.z * textureGrad(image, p.xy, dx.xy, dy.xy).rgb;
+    }
+    return sum;
+}
 
 void main()
 {
-    vec2 tileUv = worldPosition.xz * TILE;
-    vec3 dirt = texture(tex0, tileUv).rgb;
-    vec3 grass = texture(tex1, tileUv).rgb;
-    vec3 rock = texture(tex2, tileUv * 0.7).rgb;
-    vec3 snow = texture(tex3, tileUv).rgb;
+    vec3 n = normalize(worldNormal);
+    vec3 sharpened = pow(abs(n), vec3(4.0));
+    sharpened *= step(vec3(UNSEEN), sharpened / (sharpened.x + sharpened.y + sharpened.z));
+    projections = sharpened / (sharpened.x + sharpened.y + sharpened.z);
+    surfaceDx = dFdx(worldPosition);
+    surfaceDy = dFdy(worldPosition);
 
     // A coarse look-up of the grass image breaks the blend lines up so they do not follow contours.
     float jitter = (dot(texture(tex1, worldPosition.xz * 0.061).rgb, vec3(0.333)) - 0.4) * 0.3;
     float height = worldPosition.y + jitter;
-    float steepness = 1.0 - clamp(normalize(worldNormal).y, 0.0, 1.0);
+    float steepness = 1.0 - clamp(n.y, 0.0, 1.0);
 
     float shore = 1.0 - smoothstep(WATER_LEVEL + 0.03, WATER_LEVEL + 0.2, height);
-    float cliff = smoothstep(0.3, 0.5, steepness);
-    float highRock = smoothstep(1.7, 2.0, height);
-    float snowCover = smoothstep(2.3, 2.6, height) * (1.0 - smoothstep(0.4, 0.65, steepness));
+    float rockCover = max(smoothstep(0.3, 0.5, steepness), smoothstep(1.3, 1.55, height));
+    float snowCover = smoothstep(1.85, 2.05, height) * (1.0 - smoothstep(0.4, 0.65, steepness));
 
-    vec3 albedo = mix(grass, dirt, shore);
-    albedo = mix(albedo, rock, max(cliff, highRock));
-    albedo = mix(albedo, snow, snowCover);
+    // The weights of mix(mix(mix(grass, dirt, shore), rock, rockCover), snow, snowCover); only the
+    // textures that show are read.
+    float open = (1.0 - rockCover) * (1.0 - snowCover);
+    vec4 weights = vec4(shore * open, (1.0 - shore) * open, rockCover * (1.0 - snowCover), snowCover);
+    vec3 albedo = vec3(0.0);
+    if (weights.x > UNSEEN) {
+        albedo += weights.x * ground(tex0, TILE);
+    }
+    if (weights.y > UNSEEN) {
+        albedo += weights.y * ground(tex1, TILE);
+    }
+    if (weights.z > UNSEEN) {
+        albedo += weights.z * ground(tex2, ROCK_TILE);
+    }
+    if (weights.w > UNSEEN) {
+        albedo += weights.w * ground(tex3, TILE);
+    }
+    albedo /= max(dot(weights, step(vec4(UNSEEN), weights)), 1e-4);
 
     gDiffuse = vec4(albedo, 1.0);
     gNormal = normalize(viewNormal);

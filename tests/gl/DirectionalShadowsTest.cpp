@@ -1,5 +1,7 @@
 // The directional shadow pass: which light's depth lands in which map, what each draw covers,
 // the never-written animated map, and the state the pass leaves behind.
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "app/ViewBroadcaster.h"
@@ -172,4 +174,28 @@ TEST_F(DirectionalShadowsTest, FewerThanTwoLightsDrawNothingAndChangeNoState)
     EXPECT_TRUE(GlBindings::current() == before);
     EXPECT_TRUE(allTexels(pass.secondLightTexture(), 0.25f));
     EXPECT_TRUE(allTexels(pass.staticTexture(), 0.25f));
+}
+
+// The camera moves and the clock turns the lights between the shadow pass and the lighting passes
+// of a frame; the maps must be looked up with the transforms they were rendered with.
+TEST_F(DirectionalShadowsTest, KeepsTheTransformsTheMapsWereRenderedWith)
+{
+    DirectionalShadows pass(MAP_SIZE, MAP_SIZE);
+    Model* model = newShadowModel(broadcaster, rectangle(-1, 0, -1, 1, 0), {6});
+    model->setModelMatrix(Matrix::translation(0, 0, -5));
+    broadcaster->broadcastView(Matrix::inverseTranslation(0, 0, 2));
+    pass.render({model}, lights);
+
+    broadcaster->broadcastView(Matrix::inverseTranslation(0, 0, -1));
+    for (Light* light : lights) {
+        light->update(5000);
+    }
+    const Vector4 point(-0.5f, 0.0f, -5.0f, 1.0f);
+    const auto depthOf = [&point](const TransformBlock& shadow) {
+        return shadow.projection().multiply(shadow.view()).transform(point).z() * 0.5f + 0.5f;
+    };
+    EXPECT_FLOAT_EQ(depthOf(pass.cameraLightShadow()), depthAt(pass.staticTexture(), 16, 32));
+    EXPECT_FLOAT_EQ(depthOf(pass.mapLightShadow()), depthAt(pass.secondLightTexture(), 16, 32));
+    EXPECT_GT(std::abs(depthOf(lights[0]->shadowTransform()) - 0.7f), 0.05f) << "the light has moved on";
+    EXPECT_GT(std::abs(depthOf(lights[1]->shadowTransform()) - 0.5f), 0.05f) << "the light has moved on";
 }

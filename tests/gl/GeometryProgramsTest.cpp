@@ -196,8 +196,8 @@ TEST_P(GroundTest, HeightAndSlopeChooseTheGround)
 
 INSTANTIATE_TEST_SUITE_P(Terrain, GroundTest,
     ::testing::Values(GroundCase{"shore", 0.25f, 0.0f, 0}, GroundCase{"meadow", 1.0f, 0.0f, 1},
-        GroundCase{"cliff", 1.0f, 60.0f, 2}, GroundCase{"summit", 2.9f, 0.0f, 3},
-        GroundCase{"highCrag", 2.15f, 0.0f, 2}),
+        GroundCase{"cliff", 1.0f, 60.0f, 2}, GroundCase{"summit", 2.2f, 0.0f, 3},
+        GroundCase{"highCrag", 1.7f, 0.0f, 2}),
     [](const ::testing::TestParamInfo<GroundCase>& param) { return std::string(param.param.name); });
 
 } // namespace

@@ -17,8 +17,9 @@ import sys
 
 SIZE = 128
 LENGTH = SIZE * SIZE
-# The first seed from 1 up whose draw admits every figure below (see build).
-SEED = 20
+# A seed whose draw admits every figure below (see build) and whose landscape leaves the first
+# camera above the ground with open sky ahead of it (see survey.py).
+SEED = 4385
 
 SMALLEST = 4.45183e-05
 LARGEST = 0.9999801
