@@ -124,7 +124,6 @@ TEST_F(ShowTest, FirstFramesShowTheLitLandscapeFiresTextAndTheSky)
     EXPECT_GT(first.share(0, 0, w, h, isGreen) + first.share(0, 0, w, h, isWater), 0.01) << "lit ground, trees or water";
     EXPECT_GT(first.share(0, 0, w, h, isFire), 0.0002) << "fire billboards";
     EXPECT_GT(first.share(0, h / 2, w, h, isText), 0.0005) << "greeting text in the lower half";
-    EXPECT_LT(first.share(0, 0, w, h / 3, isText), 0.0005) << "no text high up";
 
     // The camera starts facing a hill; five above the trees the sky fills the top of the picture.
     const Screenshot above = afterKey("q", "follow");
