@@ -18,6 +18,33 @@ constexpr int MAX_DEPTH = 64;
 // Deflate never expands data by more than this ratio, so a larger claim is a damaged length.
 constexpr uint64_t MAX_INFLATE_RATIO = 1032;
 
+// Inflates a whole zlib stream that must give exactly `size` bytes. The output grows only as the
+// stream yields data, so a damaged length costs no more memory than the data really holds.
+bool inflateExactly(const std::string& stored, uint64_t size, std::string& plain)
+{
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK) {
+        return false;
+    }
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(stored.data()));
+    stream.avail_in = static_cast<uInt>(stored.size());
+    Bytef chunk[65536];
+    int result = Z_OK;
+    while (result == Z_OK) {
+        stream.next_out = chunk;
+        stream.avail_out = sizeof chunk;
+        result = inflate(&stream, Z_NO_FLUSH);
+        const size_t produced = sizeof chunk - stream.avail_out;
+        if (produced > size - plain.size()) {
+            result = Z_DATA_ERROR;
+            break;
+        }
+        plain.append(reinterpret_cast<const char*>(chunk), produced);
+    }
+    inflateEnd(&stream);
+    return result == Z_STREAM_END && plain.size() == size;
+}
+
 class Parser {
 public:
     Parser(const std::string& bytes, bool wideHeaders) : bytes_(bytes), wide_(wideHeaders) {}
@@ -195,11 +222,7 @@ private:
             if (size > uint64_t{storedBytes} * MAX_INFLATE_RATIO + 64) {
                 return damaged(at, "a compressed array longer than its data can hold");
             }
-            plain.resize(static_cast<size_t>(size));
-            uLongf produced = static_cast<uLongf>(size);
-            const int result = uncompress(reinterpret_cast<Bytef*>(plain.data()), &produced,
-                                          reinterpret_cast<const Bytef*>(stored.data()), storedBytes);
-            if (result != Z_OK || produced != size) {
+            if (!inflateExactly(stored, size, plain)) {
                 return damaged(at, "a compressed array that does not inflate to its length");
             }
         } else {

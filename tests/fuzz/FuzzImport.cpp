@@ -17,18 +17,18 @@
 
 namespace {
 
-// The importer reads files, so each process keeps one scratch file that every input rewrites.
+// The importer reads files, so each process keeps one scratch file in TMPDIR that every input
+// rewrites. Fuzzing processes do not always exit normally, so the caller clears the folder.
 const std::string& scratchPath()
 {
     static const std::string path = [] {
-        const char* folder = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : (std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp");
+        const char* folder = std::getenv("TMPDIR") != nullptr ? std::getenv("TMPDIR") : "/tmp";
         std::string name = std::string(folder) + "/sablewick-fuzz-XXXXXX.fbx";
         const int fd = mkstemps(name.data(), 4);
         if (fd < 0) {
             std::abort();
         }
         close(fd);
-        std::atexit([] { unlink(scratchPath().c_str()); });
         return name;
     }();
     return path;

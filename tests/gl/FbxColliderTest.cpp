@@ -6,6 +6,7 @@
 #include "model/src/fbxloader/FbxLoader.h"
 #include "platform/fbx/Scene.h"
 #include "tests/gl/LoaderFixtures.h"
+#include "tests/gl/LoaderMessages.h"
 #include "tests/gl/ModelFileFolder.h"
 
 namespace {
@@ -64,10 +65,8 @@ TEST_F(FbxColliderTest, ANameWithoutSlashTakesTheColliderFromAFolderOfThatName)
     // The model file cannot exist beside that folder, so only the collider loads.
     folder.writeMesh("rock.fbx/collider.fbx", markedTriangle(7));
     const LoadedModel loaded = folder.load("rock.fbx");
-    EXPECT_NE(loaded.output.find("FbxImporter failed to import '../assets/meshes/rock.fbx' to the scene: Cannot read the "
-                                 "file: Is a directory\n"),
-              std::string::npos)
-        << loaded.output;
+    const std::string directory = "Cannot read the file: Is a directory";
+    EXPECT_EQ(loaded.output, initializeFailed() + importFailed("../assets/meshes/rock.fbx", directory) + NO_VERTICES);
     EXPECT_TRUE(loaded.model->meshData().positions().empty());
     ASSERT_EQ(loaded.model->collider().triangles().size(), 1u);
     EXPECT_EQ(loaded.model->collider().triangles()[0].a.x(), 7.0f);

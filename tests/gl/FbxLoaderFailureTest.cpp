@@ -1,40 +1,11 @@
 // Model files that do not load: the loader's exact lines, and the empty model that results.
-#include <fstream>
-
 #include <gtest/gtest.h>
 
 #include "tests/gl/LoaderFixtures.h"
+#include "tests/gl/LoaderMessages.h"
 #include "tests/gl/ModelFileFolder.h"
 
 namespace {
-
-const char LOADER_SOURCE[] = "model/src/fbxloader/FbxLoader.cpp";
-
-// The line of the loader's source that holds `text`, where its report stands.
-int loaderLine(const std::string& text)
-{
-    std::ifstream in(std::string(SABLEWICK_SOURCE_DIR) + "/" + LOADER_SOURCE);
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-        if (line.find(text) != std::string::npos) {
-            return number;
-        }
-    }
-    ADD_FAILURE() << "no line with " << text;
-    return 0;
-}
-
-std::string initializeFailed()
-{
-    return "ERROR " + std::string(LOADER_SOURCE) + " : " + std::to_string(loaderLine("FbxImporter Initialize failed!")) +
-           " FbxImporter Initialize failed!\n";
-}
-
-std::string importFailed(const std::string& path, const std::string& status)
-{
-    return "ERROR " + std::string(LOADER_SOURCE) + " : " + std::to_string(loaderLine("FbxImporter failed to import")) +
-           " FbxImporter failed to import '" + path + "' to the scene: " + status + "\n";
-}
 
 // Two triangles with one textured material.
 std::string quadFile()
@@ -45,8 +16,6 @@ std::string quadFile()
     addMeshNode(scene, quad, -1, {materialWith({fileTexture("a.png")})});
     return fbxwriter::writeScene(scene, {});
 }
-
-const char NO_VERTICES[] = "Creating a model with no vertices!";
 
 class FbxLoaderFailureTest : public ::testing::Test {
 protected:

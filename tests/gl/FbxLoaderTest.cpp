@@ -59,23 +59,25 @@ protected:
 
 TEST_F(FbxLoaderTest, MeshesAreReadDepthFirstInChildOrderAndTheRootsOwnMeshNever)
 {
-    // A (child 0 of the root), B (child 1) with child C, and a mesh on the root itself at x = 4.
+    // A (child 0 of the root) with child D, B (child 1) with child C, and a mesh on the root itself
+    // at x = 4; D lies at x = 5, so that a breadth-first walk would read it after B.
     const std::string text = "FBXHeaderExtension:  {\n\tFBXVersion: 7400\n}\nObjects:  {\n" +
                              asciiTriangle(11, "A", 1) + asciiTriangle(12, "B", 2) + asciiTriangle(13, "C", 3) +
-                             asciiTriangle(14, "Root", 4) + asciiNode(1, "A") + asciiNode(2, "B") +
-                             asciiNode(3, "C") +
-                             "}\nConnections:  {\n\tC: \"OO\",1,0\n\tC: \"OO\",2,0\n\tC: \"OO\",3,2\n"
-                             "\tC: \"OO\",11,1\n\tC: \"OO\",12,2\n\tC: \"OO\",13,3\n\tC: \"OO\",14,0\n}\n";
+                             asciiTriangle(14, "Root", 4) + asciiTriangle(15, "D", 5) + asciiNode(1, "A") +
+                             asciiNode(2, "B") + asciiNode(3, "C") + asciiNode(4, "D") +
+                             "}\nConnections:  {\n\tC: \"OO\",1,0\n\tC: \"OO\",2,0\n\tC: \"OO\",3,2\n\tC: \"OO\",4,1\n"
+                             "\tC: \"OO\",11,1\n\tC: \"OO\",12,2\n\tC: \"OO\",13,3\n\tC: \"OO\",14,0\n"
+                             "\tC: \"OO\",15,4\n}\n";
     folder.writeMesh("walk/walk.fbx", text);
     folder.writeMesh("walk/collider.fbx", text);
     const LoadedModel loaded = folder.load("walk/walk.fbx");
     EXPECT_EQ(loaded.output, "");
-    EXPECT_EQ(xs(loaded.model->meshData().positions()), (std::vector<float>{1, 1, 1, 2, 2, 2, 3, 3, 3}));
+    EXPECT_EQ(xs(loaded.model->meshData().positions()), (std::vector<float>{1, 1, 1, 5, 5, 5, 2, 2, 2, 3, 3, 3}));
     std::vector<float> colliderXs;
     for (const ColliderTriangle& t : loaded.model->collider().triangles()) {
         colliderXs.push_back(t.a.x());
     }
-    EXPECT_EQ(colliderXs, (std::vector<float>{1, 2, 3}));
+    EXPECT_EQ(colliderXs, (std::vector<float>{1, 5, 2, 3}));
 }
 
 TEST_F(FbxLoaderTest, KindZeroLaysEveryCornerOutInOrderOverAllMeshesWithIndicesCountingThem)

@@ -1,5 +1,9 @@
 // Failures of the reader: status texts, and truncated or corrupted files that must fail cleanly.
+#include <random>
+#include <sys/resource.h>
+
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include "tests/unit/FbxImport.h"
 #include "tools/fbxwriter/FbxWriter.h"
@@ -264,4 +268,50 @@ TEST(FbxAsciiDamageTest, TruncatedOrCorruptedTextFailsWithAStatusOrReadsWhatIsTh
         const FbxImport corrupted = FbxImport::bytes(damaged, directory);
         ASSERT_TRUE(corrupted.ok() || !corrupted.status().empty()) << "byte " << at;
     }
+}
+
+namespace {
+
+std::string littleEndian32(uint32_t v)
+{
+    return {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16), static_cast<char>(v >> 24)};
+}
+
+long peakResidentKilobytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+} // namespace
+
+// 1 MiB of stored (incompressible) deflate data that claims 1 GiB of doubles: within what deflate
+// could hold, so only inflating tells the claim is false.
+TEST(FbxArrayDamageTest, ACompressedArrayClaimingMoreThanItHoldsFailsWithoutMakingRoomForTheClaim)
+{
+    std::string data(1 << 20, '\0');
+    std::mt19937 random(7);
+    for (char& c : data) {
+        c = static_cast<char>(random());
+    }
+    std::string stored(compressBound(static_cast<uLong>(data.size())), '\0');
+    uLongf storedSize = static_cast<uLongf>(stored.size());
+    ASSERT_EQ(compress2(reinterpret_cast<Bytef*>(stored.data()), &storedSize,
+                        reinterpret_cast<const Bytef*>(data.data()), static_cast<uLong>(data.size()), 0),
+              Z_OK);
+    stored.resize(storedSize);
+    const uint32_t claimedDoubles = (1u << 30) / 8;
+    const std::string property = "d" + littleEndian32(claimedDoubles) + littleEndian32(1) +
+                                 littleEndian32(static_cast<uint32_t>(stored.size())) + stored;
+    const std::string record = littleEndian32(static_cast<uint32_t>(27 + 13 + 1 + property.size())) + littleEndian32(1) +
+                               littleEndian32(static_cast<uint32_t>(property.size())) + "\x01" "A" + property;
+    const std::string file = std::string("Kaydara FBX Binary  \0\x1a\0", 23) + littleEndian32(7400) + record +
+                             std::string(13, '\0');
+
+    const long before = peakResidentKilobytes();
+    const FbxImport scene = FbxImport::bytes(file);
+    EXPECT_FALSE(scene.ok());
+    EXPECT_EQ(scene.status(), "Damaged file: a compressed array that does not inflate to its length at byte 42");
+    EXPECT_LT(peakResidentKilobytes() - before, 256L * 1024);
 }

@@ -1,0 +1,43 @@
+#include "tests/gl/LoaderMessages.h"
+
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char LOADER_SOURCE[] = "model/src/fbxloader/FbxLoader.cpp";
+
+// The line of the loader's source that holds `text`, where its report stands.
+int loaderLine(const std::string& text)
+{
+    std::ifstream in(std::string(SABLEWICK_SOURCE_DIR) + "/" + LOADER_SOURCE);
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (line.find(text) != std::string::npos) {
+            return number;
+        }
+    }
+    ADD_FAILURE() << "no line with " << text;
+    return 0;
+}
+
+std::string reportStart(const std::string& text)
+{
+    return "ERROR " + std::string(LOADER_SOURCE) + " : " + std::to_string(loaderLine(text)) + " ";
+}
+
+} // namespace
+
+const char NO_VERTICES[] = "Creating a model with no vertices!";
+
+std::string initializeFailed()
+{
+    return reportStart("FbxImporter Initialize failed!") + "FbxImporter Initialize failed!\n";
+}
+
+std::string importFailed(const std::string& path, const std::string& status)
+{
+    return reportStart("FbxImporter failed to import") + "FbxImporter failed to import '" + path +
+           "' to the scene: " + status + "\n";
+}
