@@ -60,6 +60,8 @@ protected:
     {
         EXPECT_EQ(show.xdotool("key " + key), 0);
         std::this_thread::sleep_for(FRAMES);
+        // The show ends by itself after 77 s; a picture of the empty screen would prove nothing.
+        EXPECT_TRUE(show.process().running()) << "the show ended before key " << key << " was checked";
         return shot(name);
     }
 
