@@ -73,12 +73,16 @@ void timeFreeFrames(int frames, ResultTable& table)
     table.add("frames, free-running", "frame", "ms", summarise(samples));
 }
 
-// The real runFrame with each callback wrapped between two glFinish calls.
+// The real runFrame with each callback between two glFinish calls: the two callbacks, the
+// per-frame listeners between them, the swap and poll after them, and the whole frame.
 void timeCallbacks(int frames, ResultTable& table)
 {
     const FrameListener shadow = PRE_FRAME_CALLBACK;
     const FrameListener render = POST_FRAME_CALLBACK;
+    // Consecutive marks bound the parts; the first and the last bound the frame.
     enum { SHADOW_START, SHADOW_END, RENDER_START, RENDER_END, FRAME_END, MARK_COUNT };
+    const char* const parts[] = {"shadow callback", "per-frame listeners", "render callback", "swap and poll"};
+    constexpr std::size_t PART_COUNT = MARK_COUNT - 1;
     std::array<double, MARK_COUNT> marks{};
     setPreFrameCallback([&marks, shadow] {
         glFinish();
@@ -95,21 +99,24 @@ void timeCallbacks(int frames, ResultTable& table)
         marks[RENDER_END] = clockMs();
     });
 
-    const char* const names[] = {"shadow callback", "per-frame listeners", "render callback", "swap and poll", "frame"};
-    std::array<std::vector<double>, 5> samples;
+    std::array<std::vector<double>, PART_COUNT> samples;
+    std::vector<double> wholes;
     for (int f = 0; f < frames; ++f) {
         runFrame(WINDOW);
         marks[FRAME_END] = clockMs();
-        for (int k = 0; k < 4; ++k) {
+        for (std::size_t k = 0; k < PART_COUNT; ++k) {
             samples[k].push_back(marks[k + 1] - marks[k]);
         }
-        samples[4].push_back(marks[FRAME_END] - marks[SHADOW_START]);
+        wholes.push_back(marks[FRAME_END] - marks[SHADOW_START]);
     }
     setPreFrameCallback(shadow);
     setPostFrameCallback(render);
-    for (std::size_t k = 0; k < samples.size(); ++k) {
-        table.add("callbacks, glFinish on both sides", names[k], "ms", summarise(samples[k]));
+
+    const std::string section = "callbacks, glFinish on both sides";
+    for (std::size_t k = 0; k < PART_COUNT; ++k) {
+        table.add(section, parts[k], "ms", summarise(samples[k]));
     }
+    table.add(section, "frame", "ms", summarise(wholes));
 }
 
 // Runs frames of the steps through time(steps), which gives the milliseconds of each step; the
