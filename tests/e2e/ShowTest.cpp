@@ -2,6 +2,7 @@
 // answers the keys and the mouse, and how it ends.
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -17,9 +18,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// llvmpipe draws a frame of the show in a fraction of a second to a second or so; a key takes
-// effect at the poll that ends a frame and shows in the frame after it.
-constexpr auto FRAMES = 3s;
+// llvmpipe draws a frame of the show in a fraction of a second to a few seconds.
+constexpr auto FRAME_WAIT_LIMIT = 20s;
 
 std::vector<std::string> lines(const std::string& text)
 {
@@ -33,47 +33,71 @@ std::vector<std::string> lines(const std::string& text)
 
 class ShowTest : public ::testing::Test {
 protected:
-    void SetUp() override
+    void SetUp() override { start(); }
+
+    // A new run of the show, once its first frame is on the screen.
+    void start()
     {
-        ASSERT_FALSE(show.display().name().empty()) << "no X server";
-        ASSERT_TRUE(show.waitForWindow(60s)) << show.process().errors();
+        show = std::make_unique<StagedProgram>();
+        ASSERT_FALSE(show->display().name().empty()) << "no X server";
+        ASSERT_TRUE(show->waitForWindow(60s)) << show->process().errors();
         // Start-up (programs, textures, the three 8192 x 8192 depth maps) takes seconds before
         // the first frame reaches the screen; the window is black until then.
         const auto deadline = std::chrono::steady_clock::now() + 90s;
-        while (Screenshot::capture(show.display().name()).meanBrightness() < 1.0 && std::chrono::steady_clock::now() < deadline) {
+        while (Screenshot::capture(show->display().name()).meanBrightness() < 1.0 && std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(200ms);
         }
-        // The text starts at the right edge with the first frame and moves a unit per 3 s.
+        // The text starts at the right edge with the first frame and moves a unit per 3 s; its
+        // place is taken as each frame ends, so a frame shown after 2 s shows it on the screen.
         std::this_thread::sleep_for(2s);
+        waitForFrames(1);
     }
 
     Screenshot shot(const std::string& name)
     {
-        Screenshot picture = Screenshot::capture(show.display().name());
+        Screenshot picture = Screenshot::capture(show->display().name());
         const std::string folder = SABLEWICK_TEST_BIN_DIR "/e2e-shots";
         std::filesystem::create_directories(folder);
         picture.save(folder + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" + name + ".png");
         return picture;
     }
 
+    // The text moves in every frame, so a new frame is a changed picture.
+    void waitForFrames(int count)
+    {
+        Screenshot last = Screenshot::capture(show->display().name());
+        const auto deadline = std::chrono::steady_clock::now() + FRAME_WAIT_LIMIT;
+        for (int seen = 0; seen < count && std::chrono::steady_clock::now() < deadline;) {
+            std::this_thread::sleep_for(250ms);
+            Screenshot next = Screenshot::capture(show->display().name());
+            if (next.differenceFrom(last) > 0.0) {
+                ++seen;
+                last = std::move(next);
+            }
+        }
+    }
+
+    // Input takes effect at the poll that ends the frame in progress and shows in the frame after it.
+    void waitForInput() { waitForFrames(2); }
+
     Screenshot afterKey(const std::string& key, const std::string& name)
     {
-        EXPECT_EQ(show.xdotool("key " + key), 0);
-        std::this_thread::sleep_for(FRAMES);
+        EXPECT_EQ(show->xdotool("key " + key), 0);
+        waitForInput();
         // The show ends by itself after 77 s; a picture of the empty screen would prove nothing.
-        EXPECT_TRUE(show.process().running()) << "the show ended before key " << key << " was checked";
+        EXPECT_TRUE(show->process().running()) << "the show ended before key " << key << " was checked";
         return shot(name);
     }
 
     void endWithEscape()
     {
-        ASSERT_EQ(show.xdotool("key Escape"), 0);
-        const std::optional<int> status = show.process().wait(SABLEWICK_SANITIZED ? 20s : 5s);
-        ASSERT_TRUE(status.has_value()) << "signal " << show.process().signal();
+        ASSERT_EQ(show->xdotool("key Escape"), 0);
+        const std::optional<int> status = show->process().wait(SABLEWICK_SANITIZED ? 30s : 10s);
+        ASSERT_TRUE(status.has_value()) << "signal " << show->process().signal();
         EXPECT_EQ(*status, 0);
     }
 
-    StagedProgram show;
+    std::unique_ptr<StagedProgram> show;
 };
 
 // Day, dusk or night: the sky boxes lean to blue and are never black.
@@ -88,9 +112,9 @@ bool isText(const Pixel& p) { return p.r > 215 && p.g > 215 && p.b > 215; }
 TEST_F(ShowTest, PrintsItsStartupLinesAndNoErrors)
 {
     endWithEscape();
-    const std::vector<std::string> out = lines(show.process().output());
+    const std::vector<std::string> out = lines(show->process().output());
     std::size_t at = 0;
-    ASSERT_GE(out.size(), 19u) << show.process().output();
+    ASSERT_GE(out.size(), 19u) << show->process().output();
     EXPECT_EQ(out[at++], "Working directory: " + StagedProgram::binDirectory());
     for (const char* prefix : {"OpenGL: ", "GLSL: ", "Vendor: "}) {
         EXPECT_EQ(out[at++].rfind(prefix, 0), 0u) << prefix;
@@ -103,12 +127,12 @@ TEST_F(ShowTest, PrintsItsStartupLinesAndNoErrors)
     if (out[at].rfind("Cannot create the audio system", 0) == 0 || out[at].rfind("Cannot initialise the audio system", 0) == 0) {
         ++at;
     }
-    ASSERT_LE(at + 3, out.size()) << show.process().output();
+    ASSERT_LE(at + 3, out.size()) << show->process().output();
     EXPECT_EQ(out[at++], "Terrain2 Index Count:    67500");
     EXPECT_EQ(out[at++], "Terrain2 Triangle Count: 22500");
     EXPECT_EQ(out[at++], "Terrain2 Vertex Count:   11476");
-    EXPECT_EQ(at, out.size()) << "unexpected lines:\n" << show.process().output();
-    for (const std::string& line : lines(show.process().errors())) {
+    EXPECT_EQ(at, out.size()) << "unexpected lines:\n" << show->process().output();
+    for (const std::string& line : lines(show->process().errors())) {
         EXPECT_EQ(line.rfind("ALSA lib ", 0), 0u) << "standard error: " << line;
     }
 }
@@ -134,11 +158,19 @@ TEST_F(ShowTest, FirstFramesShowTheLitLandscapeFiresTextAndTheSky)
     endWithEscape();
 }
 
+// Each view must reach the screen, and a slow machine draws a frame every few seconds: the keys
+// are shared between two runs of the show so that each run ends its checks well within 77 s.
 TEST_F(ShowTest, DigitKeysShowTheDebugViewsAndOneReturnsToTheLitView)
 {
-    const Screenshot lit = shot("lit");
+    constexpr int FIRST_KEY_OF_SECOND_RUN = 6;
+    Screenshot lit = shot("lit");
     std::vector<Screenshot> views;
     for (int key = 2; key <= 8; ++key) {
+        if (key == FIRST_KEY_OF_SECOND_RUN) {
+            ASSERT_NO_FATAL_FAILURE(endWithEscape());
+            ASSERT_NO_FATAL_FAILURE(start());
+            lit = shot("lit-second-run");
+        }
         views.push_back(afterKey(std::to_string(key), "view" + std::to_string(key)));
         EXPECT_GT(views.back().differenceFrom(lit), 6.0) << "key " << key;
     }
@@ -155,24 +187,25 @@ TEST_F(ShowTest, DigitKeysShowTheDebugViewsAndOneReturnsToTheLitView)
 
 TEST_F(ShowTest, MovementKeysMouseAndFollowChangeTheView)
 {
+    // The first view holds trees and fires, so the turn shows before W may leave them behind.
     const Screenshot start = shot("start");
-    ASSERT_EQ(show.xdotool("keydown w"), 0);
-    std::this_thread::sleep_for(2s);
-    ASSERT_EQ(show.xdotool("keyup w"), 0);
-    std::this_thread::sleep_for(FRAMES);
-    const Screenshot moved = shot("w");
-    EXPECT_GT(moved.differenceFrom(start), 4.0) << "W moves the camera";
-
     for (int step = 0; step < 6; ++step) {
-        ASSERT_EQ(show.xdotool("mousemove 200 540"), 0);
-        ASSERT_EQ(show.xdotool("mousemove 960 540"), 0);
+        ASSERT_EQ(show->xdotool("mousemove 200 540"), 0);
+        ASSERT_EQ(show->xdotool("mousemove 960 540"), 0);
     }
-    std::this_thread::sleep_for(FRAMES);
+    waitForInput();
     const Screenshot turned = shot("mouse");
-    EXPECT_GT(turned.differenceFrom(moved), 4.0) << "the mouse turns the camera";
+    EXPECT_GT(turned.differenceFrom(start), 4.0) << "the mouse turns the camera";
+
+    ASSERT_EQ(show->xdotool("keydown w"), 0);
+    std::this_thread::sleep_for(2s);
+    ASSERT_EQ(show->xdotool("keyup w"), 0);
+    waitForInput();
+    const Screenshot moved = shot("w");
+    EXPECT_GT(moved.differenceFrom(turned), 4.0) << "W moves the camera";
 
     const Screenshot following = afterKey("q", "q");
-    EXPECT_GT(following.differenceFrom(turned), 4.0) << "Q follows the trees";
+    EXPECT_GT(following.differenceFrom(moved), 4.0) << "Q follows the trees";
     const Screenshot free = afterKey("g", "g");
     EXPECT_GT(free.differenceFrom(following), 4.0) << "G returns to the free camera";
     endWithEscape();
@@ -180,13 +213,13 @@ TEST_F(ShowTest, MovementKeysMouseAndFollowChangeTheView)
 
 TEST_F(ShowTest, EscapeWhileAMovementThreadRunsEndsWithZero)
 {
-    ASSERT_EQ(show.xdotool("keydown d"), 0);
+    ASSERT_EQ(show->xdotool("keydown d"), 0);
     std::this_thread::sleep_for(1s);
     const auto pressed = std::chrono::steady_clock::now();
     endWithEscape();
     // Escape is answered at the poll that ends the frame in progress; a frame can take seconds.
     EXPECT_LT(std::chrono::steady_clock::now() - pressed, SABLEWICK_SANITIZED ? 30s : 10s);
-    EXPECT_EQ(show.process().errors().find("Sanitizer"), std::string::npos) << show.process().errors();
+    EXPECT_EQ(show->process().errors().find("Sanitizer"), std::string::npos) << show->process().errors();
 }
 
 TEST(ShowRunTest, EndsByItselfInTheFirstPassAfterSeventySevenSeconds)

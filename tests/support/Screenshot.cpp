@@ -22,10 +22,11 @@ Screenshot Screenshot::capture(const std::string& display)
     char name[] = "/tmp/sablewick-shot-XXXXXX";
     const int fd = mkstemp(name);
     close(fd);
-    const std::string path = std::string(name) + ".png";
+    // Raw PPM: ImageMagick writes it and FreeImage reads it far faster than PNG.
+    const std::string path = std::string(name) + ".ppm";
     Screenshot shot;
     if (runCommand("import -display " + display + " -window root " + path + " 2>/dev/null").status == 0) {
-        FIBITMAP* loaded = FreeImage_Load(FIF_PNG, path.c_str(), 0);
+        FIBITMAP* loaded = FreeImage_Load(FIF_PPMRAW, path.c_str(), 0);
         FIBITMAP* rgb = loaded != nullptr ? FreeImage_ConvertTo24Bits(loaded) : nullptr;
         if (rgb != nullptr) {
             shot.width_ = static_cast<int>(FreeImage_GetWidth(rgb));
