@@ -15,13 +15,18 @@ layout(location = 2) out vec3 gPosition;
 const vec3 DEEP_COLOUR = vec3(0.03, 0.15, 0.22);
 const vec3 SHEEN_COLOUR = vec3(0.45, 0.6, 0.7);
 
-// Slope of the noise image read as a height field, one texel apart.
+// Slope of the noise image read as a height field, one texel apart. The three look-ups share one
+// isotropic level of detail: the plane is seen at grazing angles, where anisotropic filtering
+// would cost many texels per look-up for ripples that are calmed with distance anyway.
 vec2 noiseSlope(vec2 q)
 {
-    vec2 texel = 1.0 / vec2(textureSize(noiseTexture, 0));
-    float h = texture(noiseTexture, q).r;
-    float hx = texture(noiseTexture, q + vec2(texel.x, 0.0)).r;
-    float hy = texture(noiseTexture, q + vec2(0.0, texel.y)).r;
+    vec2 size = vec2(textureSize(noiseTexture, 0));
+    vec2 texel = 1.0 / size;
+    vec2 footprint = max(abs(dFdx(q)), abs(dFdy(q))) * size;
+    float lod = log2(max(max(footprint.x, footprint.y), 1e-6));
+    float h = textureLod(noiseTexture, q, lod).r;
+    float hx = textureLod(noiseTexture, q + vec2(texel.x, 0.0), lod).r;
+    float hy = textureLod(noiseTexture, q + vec2(0.0, texel.y), lod).r;
     return vec2(hx - h, hy - h);
 }
 
