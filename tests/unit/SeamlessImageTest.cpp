@@ -64,8 +64,7 @@ INSTANTIATE_TEST_SUITE_P(Generated, SeamlessImageTest,
         TiledImage{"grass", paintGrass, GROUND_TEXTURE_SIZE}, TiledImage{"rocks", paintRocks, GROUND_TEXTURE_SIZE},
         TiledImage{"snow", paintSnow, GROUND_TEXTURE_SIZE},
         TiledImage{"terrainRock", paintTerrainRock, GROUND_TEXTURE_SIZE},
-        TiledImage{"waterNoise", paintWaterNoise, WATER_NOISE_SIZE}, TiledImage{"bark", paintBark, TREE_TEXTURE_SIZE},
-        TiledImage{"leaves", paintLeaves, TREE_TEXTURE_SIZE}),
+        TiledImage{"waterNoise", paintWaterNoise, WATER_NOISE_SIZE}, TiledImage{"bark", paintBark, TREE_TEXTURE_SIZE}),
     [](const ::testing::TestParamInfo<TiledImage>& tested) { return std::string(tested.param.name); });
 
 }

@@ -21,11 +21,24 @@ struct Leaf {
     Color color;
 };
 
+// Each card shows the image once, so no leaf may touch the border: a leaf cut there would end in
+// a straight edge on the card.
+constexpr float BORDER = 3.0f / TREE_TEXTURE_SIZE;
+
+bool insideBorder(const Leaf& leaf)
+{
+    const float reach = 0.6f * leaf.width + BORDER;
+    const float tipU = leaf.u + leaf.length * std::cos(leaf.angle);
+    const float tipV = leaf.v + leaf.length * std::sin(leaf.angle);
+    return std::fmin(leaf.u, tipU) >= reach && std::fmax(leaf.u, tipU) <= 1.0f - reach
+        && std::fmin(leaf.v, tipV) >= reach && std::fmax(leaf.v, tipV) <= 1.0f - reach;
+}
+
 std::vector<Leaf> scatterLeaves()
 {
     Random random(71);
     std::vector<Leaf> leaves;
-    for (int i = 0; i < 36; ++i) {
+    while (leaves.size() < 40) {
         Leaf leaf;
         leaf.u = random.uniform();
         leaf.v = random.uniform();
@@ -33,13 +46,12 @@ std::vector<Leaf> scatterLeaves()
         leaf.length = random.uniform(0.22f, 0.32f);
         leaf.width = leaf.length * random.uniform(0.34f, 0.44f);
         leaf.color = mix(rgb(0x2e6b1f), rgb(0x6b9a2c), random.uniform()) * random.uniform(0.8f, 1.05f);
-        leaves.push_back(leaf);
+        if (insideBorder(leaf)) {
+            leaves.push_back(leaf);
+        }
     }
     return leaves;
 }
-
-// Nearest copy of d on the unit torus, in [-0.5, 0.5).
-float wrapped(float d) { return d - std::floor(d + 0.5f); }
 
 // How far inside the leaf outline a point lies, in image pixels (negative outside), with its
 // position along the leaf (0 at the stem, 1 at the tip) and across it (-1 to 1).
@@ -51,8 +63,8 @@ struct LeafPoint {
 
 LeafPoint onLeaf(const Leaf& leaf, float u, float v)
 {
-    const float du = wrapped(u - leaf.u);
-    const float dv = wrapped(v - leaf.v);
+    const float du = u - leaf.u;
+    const float dv = v - leaf.v;
     const float c = std::cos(leaf.angle);
     const float s = std::sin(leaf.angle);
     const float along = (du * c + dv * s) / leaf.length;

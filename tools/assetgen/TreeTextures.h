@@ -9,7 +9,8 @@ constexpr int TREE_TEXTURE_SIZE = 256;
 
 // Seamless bark with its furrows along v; alpha 1 everywhere.
 Image paintBark();
-// Seamless scatter of leaves; alpha 1 inside a leaf, 0 between leaves, soft over one pixel.
+// Leaves scattered inside a transparent border, for cards that show the image once; alpha 1
+// inside a leaf, 0 between leaves, soft over one pixel.
 Image paintLeaves();
 
 // bark.png and leaves.png in the given folder.
