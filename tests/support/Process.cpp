@@ -138,7 +138,7 @@ VirtualDisplay::VirtualDisplay()
         dup2(null, 2);
         const std::string fd = std::to_string(fds[1]);
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1080x24", "-nolisten", "tcp",
-            static_cast<char*>(nullptr));
+            "-noreset", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);
