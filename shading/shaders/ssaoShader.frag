@@ -5,7 +5,7 @@ uniform sampler2D positionTexture;
 uniform sampler2D normalTexture;
 uniform sampler2D noiseTexture;
 const int KERNEL_SIZE = 64;
-const int SAMPLE_STRIDE = 4;
+const int SAMPLE_STRIDE = 8;
 
 uniform vec3 kernel[KERNEL_SIZE];
 uniform mat4 projection;
@@ -57,9 +57,9 @@ void main()
                                projection * vec4(tbn[2], 0.0));
     vec3 offsetZ = vec3(tbn[0].z, tbn[1].z, tbn[2].z);
 
-    // Each pixel of a 2 x 2 block takes every fourth sample, so a block covers the whole kernel at
-    // a quarter of the cost; the 4 x 4 blur that follows merges the blocks.
-    int first = (pixel.x & 1) + 2 * (pixel.y & 1);
+    // Each pixel of a 2 x 4 block takes every eighth sample, so a block covers the whole kernel at
+    // an eighth of the cost; every window of the 4 x 4 blur that follows holds two whole blocks.
+    int first = (pixel.x & 1) + 2 * (pixel.y & 3);
     float occluded = 0.0;
     for (int i = first; i < KERNEL_SIZE; i += SAMPLE_STRIDE) {
         vec4 clip = originClip + offsetClip * kernel[i];
