@@ -21,7 +21,7 @@ public:
     // were rendered with; every type-2 light in list order fills the point-light arrays, without
     // a cap, and "shadowLightIndex" names the place of the one whose cube the point shadow pass
     // leaves (the last shadow caster, -1 without one). The program must be in use.
-    void upload(const std::vector<Light*>& lights, const ViewManager& camera,
+    void upload(const std::vector<Light*>& lights, const DirectionalShadows& directional, const ViewManager& camera,
         const Matrix& inverseView);
 
 private:
