@@ -1,6 +1,7 @@
 // The show's tree and collider load into exactly the lists they always gave: a digest of every
-// byte of the positions, UVs, indices, texture entries and collider triangles; the normals are
-// the file's own, one per corner.
+// byte of the positions, UVs, indices, texture entries and collider triangles. The normals are
+// the file's own, one per corner (the leaf cards' front faces share their control points with
+// the back faces).
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -86,5 +87,23 @@ TEST_F(FbxLoaderTreeBytesTest, PositionsUvsIndicesEntriesAndColliderKeepTheirByt
     };
     for (const auto& list : lists) {
         EXPECT_EQ(list.digest, list.expected) << list.what << ": 0x" << std::hex << list.digest;
+    }
+}
+
+TEST_F(FbxLoaderTreeBytesTest, EachCornerHasTheNormalTheFileGivesIt)
+{
+    // The tree node has no transform, and its material indices are sorted, so the corners keep
+    // the file's order.
+    const fbxwriter::SceneDescription scene = treeScene();
+    const fbxwriter::MeshDescription& mesh = scene.meshes[0];
+    const MeshData& data = tree->meshData();
+    ASSERT_EQ(data.normals().size(), mesh.normals.size());
+    for (std::size_t k = 0; k < mesh.normals.size(); ++k) {
+        const fbx::Double3& n = mesh.normals[k];
+        const Float4 expected{float(n[0]), float(n[1]), float(n[2]), 1.0f};
+        ASSERT_EQ(float4(data.normals()[k]), expected) << "corner " << k;
+        const Vector4& p = data.positions()[k];
+        ASSERT_EQ(float4(data.debugLines()[2 * k + 1]), (Float4{p.x() + expected[0], p.y() + expected[1], p.z() + expected[2], 1.0f}))
+            << "corner " << k;
     }
 }
