@@ -124,13 +124,13 @@ void FbxLoader::walk(Model* model, fbx::Node* node, MeshRead read)
     // Each node before its children, children in index order; the node handed in is not read.
     std::vector<std::pair<fbx::Node*, MeshTriangles>> meshNodes;
     std::vector<fbx::Node*> pending;
-    for (int i = node != nullptr ? node->childCount() - 1 : -1; i >= 0; --i) {
-        pending.push_back(node->child(i));
+    if (node != nullptr) {
+        pending.push_back(node);
     }
     while (!pending.empty()) {
         fbx::Node* next = pending.back();
         pending.pop_back();
-        if (next->mesh() != nullptr) {
+        if (next != node && next->mesh() != nullptr) {
             MeshTriangles triangles;
             int polygon = 0;
             if (!triangulate(*next->mesh(), triangles, polygon)) {
