@@ -121,8 +121,8 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(Encodings, FbxLoaderExportsTest, testing::ValuesIn(ENCODINGS),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                             return std::string(info.param[0] == '\0' ? "Binary" : "Ascii");
+                         [](const testing::TestParamInfo<const char*>& encoding) {
+                             return std::string(encoding.param[0] == '\0' ? "Binary" : "Ascii");
                          });
 
 } // namespace
