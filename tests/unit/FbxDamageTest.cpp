@@ -478,6 +478,7 @@ fbxwriter::SceneDescription chain(int length)
     for (int i = 0; i < length; ++i) {
         scene.nodes[static_cast<size_t>(i)].name = "N" + std::to_string(i);
         scene.nodes[static_cast<size_t>(i)].parent = i - 1;
+        scene.nodes[static_cast<size_t>(i)].transform.translation = {1, 0, 0};
     }
     return scene;
 }
@@ -512,7 +513,7 @@ TEST(FbxNodeGraphTest, AChainOf300000NodesFailsAsTooDeepInBoundedTimeAndMemory)
     EXPECT_LT(cost.peakRiseKilobytes, 25L * static_cast<long>(text.size()) / 1024);
 }
 
-TEST(FbxNodeGraphTest, AChainAsDeepAsTheLimitLoadsAndOneLevelMoreFails)
+TEST(FbxNodeGraphTest, AChainAsDeepAsTheLimitLoadsWithItsTransformsAndOneLevelMoreFails)
 {
     const int limit = fbx::SceneBuilder::MAX_NODE_DEPTH;
     const FbxImport deepest = FbxImport::bytes(fbxwriter::writeScene(chain(limit), binary(7400, false)));
@@ -522,6 +523,16 @@ TEST(FbxNodeGraphTest, AChainAsDeepAsTheLimitLoadsAndOneLevelMoreFails)
         ++depth;
     }
     EXPECT_EQ(depth, limit);
+    // Three global transforms for every node, as the loader takes them: each chain walked once.
+    double x = 0;
+    const Cost transforms = measure([&] {
+        for (const fbx::Node* n : deepest.nodes()) {
+            x = n->evaluateGlobalTransform().translation()[0] + n->evaluateGlobalTransform().rotation()[0] +
+                n->evaluateGlobalTransform().scaling()[0];
+        }
+    });
+    EXPECT_DOUBLE_EQ(x, limit + 1.0);
+    EXPECT_LT(transforms.cpuSeconds, 0.5);
     const FbxImport deeper = FbxImport::bytes(fbxwriter::writeScene(chain(limit + 1), binary(7400, false)));
     EXPECT_FALSE(deeper.ok());
     EXPECT_EQ(deeper.status(), "Too deep: the nodes nest more than 1000 levels below the root");
