@@ -1,4 +1,5 @@
 // Failures of the reader: status texts, and truncated or corrupted files that must fail cleanly.
+#include <fstream>
 #include <optional>
 #include <random>
 #include <sys/resource.h>
@@ -567,4 +568,38 @@ TEST(FbxNodeGraphTest, EightyThousandChildrenOfTheRootWalkInBoundedTime)
     });
     EXPECT_EQ(meshes, count);
     EXPECT_LT(cost.cpuSeconds, 2.0);
+}
+
+namespace {
+
+// The process's address space now, from /proc.
+uint64_t addressSpaceBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    uint64_t pages = 0;
+    statm >> pages;
+    return pages * static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
+}
+
+} // namespace
+
+// 21 MB of text that takes about 300 MB to parse, with 64 MiB of address space left: the import
+// ends with a status instead of an uncaught exception.
+TEST(FbxImporterTest, RunningOutOfMemoryEndsTheImportWithAStatus)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers reserve address space of their own";
+#endif
+    const TempDirectory directory;
+    const std::string path = directory.write("chain.fbx", asciiChain(300000));
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_AS, &before), 0);
+    rlimit tight = before;
+    tight.rlim_cur = addressSpaceBytes() + (uint64_t{64} << 20);
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &tight), 0);
+    const FbxImport scene = FbxImport::file(path);
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &before), 0);
+    EXPECT_FALSE(scene.ok());
+    EXPECT_EQ(scene.status(), "Out of memory: the file needs more memory than there is");
+    EXPECT_EQ(scene.root()->childCount(), 0);
 }
