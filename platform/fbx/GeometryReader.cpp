@@ -108,7 +108,9 @@ private:
         if (r == nullptr || r->value(0) == nullptr) {
             return true;
         }
-        for (int64_t v : r->value(0)->toIntegers()) {
+        const Value& array = *r->value(0);
+        for (size_t i = 0; i < array.arraySize(); ++i) {
+            const int64_t v = array.integerAt(i);
             if (v < INT_MIN || v > INT_MAX) {
                 return fail("has a value out of range in " + name);
             }

@@ -115,6 +115,18 @@ int64_t Value::integerAt(const Array& a, size_t i) const
     }
 }
 
+int64_t Value::integerAt(size_t i) const
+{
+    const auto* a = std::get_if<Array>(&data_);
+    return a != nullptr && i < arraySize() ? integerAt(*a, i) : 0;
+}
+
+double Value::realAt(size_t i) const
+{
+    const auto* a = std::get_if<Array>(&data_);
+    return a != nullptr && i < arraySize() ? realAt(*a, i) : 0.0;
+}
+
 std::vector<int64_t> Value::toIntegers() const
 {
     std::vector<int64_t> out;

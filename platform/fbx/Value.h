@@ -43,6 +43,9 @@ public:
     std::vector<int64_t> toIntegers() const;
     std::vector<double> toReals() const;
     size_t arraySize() const;
+    // Element i converted alone, without a widened copy of the array; 0 past its end.
+    int64_t integerAt(size_t i) const;
+    double realAt(size_t i) const;
 
 private:
     struct Array {
@@ -51,7 +54,7 @@ private:
     using Data = std::variant<int64_t, double, std::string, Array>;
     Value(char code, Data data) : code_(code), data_(std::move(data)) {}
 
-    // Element i of an array as a real or as an integer, by the array's code.
+    // Element i, which the caller has checked is there, by the array's code.
     double realAt(const Array& a, size_t i) const;
     int64_t integerAt(const Array& a, size_t i) const;
 

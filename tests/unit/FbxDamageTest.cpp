@@ -1,4 +1,5 @@
 // Failures of the reader: status texts, and truncated or corrupted files that must fail cleanly.
+#include <fstream>
 #include <optional>
 #include <random>
 #include <sys/resource.h>
@@ -478,6 +479,7 @@ fbxwriter::SceneDescription chain(int length)
     for (int i = 0; i < length; ++i) {
         scene.nodes[static_cast<size_t>(i)].name = "N" + std::to_string(i);
         scene.nodes[static_cast<size_t>(i)].parent = i - 1;
+        scene.nodes[static_cast<size_t>(i)].transform.translation = {1, 0, 0};
     }
     return scene;
 }
@@ -512,7 +514,7 @@ TEST(FbxNodeGraphTest, AChainOf300000NodesFailsAsTooDeepInBoundedTimeAndMemory)
     EXPECT_LT(cost.peakRiseKilobytes, 25L * static_cast<long>(text.size()) / 1024);
 }
 
-TEST(FbxNodeGraphTest, AChainAsDeepAsTheLimitLoadsAndOneLevelMoreFails)
+TEST(FbxNodeGraphTest, AChainAsDeepAsTheLimitLoadsWithItsTransformsAndOneLevelMoreFails)
 {
     const int limit = fbx::SceneBuilder::MAX_NODE_DEPTH;
     const FbxImport deepest = FbxImport::bytes(fbxwriter::writeScene(chain(limit), binary(7400, false)));
@@ -522,6 +524,16 @@ TEST(FbxNodeGraphTest, AChainAsDeepAsTheLimitLoadsAndOneLevelMoreFails)
         ++depth;
     }
     EXPECT_EQ(depth, limit);
+    // Three global transforms for every node, as the loader takes them: each chain walked once.
+    double x = 0;
+    const Cost transforms = measure([&] {
+        for (const fbx::Node* n : deepest.nodes()) {
+            x = n->evaluateGlobalTransform().translation()[0] + n->evaluateGlobalTransform().rotation()[0] +
+                n->evaluateGlobalTransform().scaling()[0];
+        }
+    });
+    EXPECT_DOUBLE_EQ(x, limit + 1.0);
+    EXPECT_LT(transforms.cpuSeconds, 0.5);
     const FbxImport deeper = FbxImport::bytes(fbxwriter::writeScene(chain(limit + 1), binary(7400, false)));
     EXPECT_FALSE(deeper.ok());
     EXPECT_EQ(deeper.status(), "Too deep: the nodes nest more than 1000 levels below the root");
@@ -556,4 +568,38 @@ TEST(FbxNodeGraphTest, EightyThousandChildrenOfTheRootWalkInBoundedTime)
     });
     EXPECT_EQ(meshes, count);
     EXPECT_LT(cost.cpuSeconds, 2.0);
+}
+
+namespace {
+
+// The process's address space now, from /proc.
+uint64_t addressSpaceBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    uint64_t pages = 0;
+    statm >> pages;
+    return pages * static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
+}
+
+} // namespace
+
+// 21 MB of text that takes about 300 MB to parse, with 64 MiB of address space left: the import
+// ends with a status instead of an uncaught exception.
+TEST(FbxImporterTest, RunningOutOfMemoryEndsTheImportWithAStatus)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers reserve address space of their own";
+#endif
+    const TempDirectory directory;
+    const std::string path = directory.write("chain.fbx", asciiChain(300000));
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_AS, &before), 0);
+    rlimit tight = before;
+    tight.rlim_cur = addressSpaceBytes() + (uint64_t{64} << 20);
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &tight), 0);
+    const FbxImport scene = FbxImport::file(path);
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &before), 0);
+    EXPECT_FALSE(scene.ok());
+    EXPECT_EQ(scene.status(), "Out of memory: the file needs more memory than there is");
+    EXPECT_EQ(scene.root()->childCount(), 0);
 }
