@@ -32,6 +32,8 @@ uniform int numPointLights;
 uniform vec3 pointLightPositions[MAX_POINT_LIGHTS];
 uniform vec3 pointLightColors[MAX_POINT_LIGHTS];
 uniform float pointLightRanges[MAX_POINT_LIGHTS];
+// The point light whose depth the cube holds; -1 when none casts a shadow.
+uniform int shadowLightIndex;
 
 flat in vec3 sunTravel;
 flat in vec3 sunColour;
@@ -71,9 +73,10 @@ float mapShadow(sampler2D map, mat4 viewToLight, float depthScale, vec3 p, float
     return dot(step(vec4(s.z - bias), stored), vec4(0.25));
 }
 
-// Only the first point light has a cube; it stores distance / range per direction.
-float cubeShadow(vec3 p, float range)
+// The cube of the shadow-casting point light stores distance / range per direction.
+float cubeShadow(vec3 p)
 {
+    float range = max(pointLightRanges[clamp(shadowLightIndex, 0, MAX_POINT_LIGHTS - 1)], 1e-4);
     vec3 fromLight = (viewToModelMatrix * vec4(p, 1.0)).xyz - shadowLightWorld;
     float stored = texture(depthMap, fromLight).r;
     return length(fromLight) / range <= stored + CUBE_BIAS ? 1.0 : 0.0;
@@ -83,6 +86,8 @@ vec3 pointLighting(vec3 p, vec3 n)
 {
     int count = min(numPointLights, MAX_POINT_LIGHTS);
     vec3 sum = vec3(0.0);
+    // One look-up: only the light whose depth the cube holds is shadowed.
+    float cube = cubeShadow(p);
     for (int i = 0; i < count; ++i) {
         vec3 toLight = pointLightPositions[i] - p;
         float d = length(toLight);
@@ -90,7 +95,7 @@ vec3 pointLighting(vec3 p, vec3 n)
         float edge = clamp(1.0 - pow(d / range, 4.0), 0.0, 1.0);
         float attenuation = edge * edge / (1.0 + POINT_FALLOFF * d * d);
         float diffuse = max(dot(n, toLight / max(d, 1e-4)), 0.0);
-        float shadow = i == 0 ? cubeShadow(p, range) : 1.0;
+        float shadow = i == shadowLightIndex ? cube : 1.0;
         sum += pointLightColors[i] * (diffuse * attenuation * shadow);
     }
     return sum;

@@ -21,6 +21,7 @@ uniform mat4 viewToModelMatrix;
 uniform int numPointLights;
 const int MAX_POINT_LIGHTS = 8;
 uniform vec3 pointLightPositions[MAX_POINT_LIGHTS];
+uniform int shadowLightIndex;
 
 flat out vec3 sunTravel;
 flat out vec3 sunColour;
@@ -58,7 +59,7 @@ void setUpLighting()
     moonStrength = smoothstep(-0.02, 0.12, -elevation);
     daylight = smoothstep(-0.15, 0.2, elevation);
     shadowDepthPerUnit = vec2(depthPerUnit(lightViewMatrix), depthPerUnit(lightMapViewMatrix));
-    shadowLightWorld = (viewToModelMatrix * vec4(pointLightPositions[0], 1.0)).xyz;
+    shadowLightWorld = (viewToModelMatrix * vec4(pointLightPositions[clamp(shadowLightIndex, 0, MAX_POINT_LIGHTS - 1)], 1.0)).xyz;
 }
 // ---- shared lighting setup: end ----
 
