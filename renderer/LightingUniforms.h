@@ -21,7 +21,7 @@ public:
     // were rendered with; every type-2 light in list order fills the point-light arrays, without
     // a cap, and "shadowLightIndex" names the one whose depth the cube holds. The program must be
     // in use.
-    void upload(const std::vector<Light*>& lights, const ViewManager& camera,
+    void upload(const std::vector<Light*>& lights, const DirectionalShadows& directional, const ViewManager& camera,
         const Matrix& inverseView);
 
 private:
