@@ -26,6 +26,15 @@
 
 namespace {
 
+// The passes take the sun's transforms from the last directional shadow render.
+PassScene& renderedPassScene()
+{
+    PassScene& scene = passScene();
+    std::vector<Light*> lights = scene.lights;
+    scene.directional->render({}, lights);
+    return scene;
+}
+
 // The point-light inputs both lighting programs take: the scene's four, in view space.
 void expectScenePointLights(GLuint program, const PassScene& scene)
 {
@@ -67,7 +76,7 @@ std::unique_ptr<T> fromSourceTree(Args... args)
 
 TEST(ShowProgramInputsTest, LightingProgram)
 {
-    PassScene& scene = passScene();
+    PassScene& scene = renderedPassScene();
     const auto shader = fromSourceTree<DeferredShader>("deferredShader");
     ColourTarget target(4, 4);
     for (int index = 0; index < 8; ++index) {
@@ -90,7 +99,7 @@ TEST(ShowProgramInputsTest, LightingProgram)
 
 TEST(ShowProgramInputsTest, ForwardPrograms)
 {
-    PassScene& scene = passScene();
+    PassScene& scene = renderedPassScene();
     ProgramFolder folder;
     saveBitmap(solidBitmap(64, 32, {90, 160, 60, 100}), FIF_PNG, folder.file("assets/show-forward-leaf.png"));
     ViewBroadcaster broadcaster;
