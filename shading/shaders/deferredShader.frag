@@ -57,9 +57,8 @@ struct Lighting {
 
 // Orthographic map lookup with a 2 x 2 comparison; outside the map is lit. The bias grows with
 // the slope towards the light and with the map's texel size, against acne at grazing sunlight.
-float mapShadow(sampler2D map, mat4 viewToLight, float depthScale, vec3 p, float cosine)
+float mapShadow(sampler2D map, mat4 viewToLight, float depthScale, vec3 s, float cosine)
 {
-    vec3 s = (viewToLight * vec4(p, 1.0)).xyz * 0.5 + 0.5;
     if (any(lessThan(s, vec3(0.0))) || any(greaterThan(s, vec3(1.0)))) {
         return 1.0;
     }
@@ -74,20 +73,19 @@ float mapShadow(sampler2D map, mat4 viewToLight, float depthScale, vec3 p, float
 }
 
 // The cube of the shadow-casting point light stores distance / range per direction.
-float cubeShadow(vec3 p)
+float cubeShadow(vec3 fromLight)
 {
     float range = max(pointLightRanges[clamp(shadowLightIndex, 0, MAX_POINT_LIGHTS - 1)], 1e-4);
-    vec3 fromLight = (viewToModelMatrix * vec4(p, 1.0)).xyz - shadowLightWorld;
     float stored = texture(depthMap, fromLight).r;
     return length(fromLight) / range <= stored + CUBE_BIAS ? 1.0 : 0.0;
 }
 
-vec3 pointLighting(vec3 p, vec3 n)
+vec3 pointLighting(vec3 p, vec3 n, vec3 fromCubeLight)
 {
     int count = min(numPointLights, MAX_POINT_LIGHTS);
     vec3 sum = vec3(0.0);
     // One look-up: only the light whose depth the cube holds is shadowed.
-    float cube = cubeShadow(p);
+    float cube = cubeShadow(fromCubeLight);
     for (int i = 0; i < count; ++i) {
         vec3 toLight = pointLightPositions[i] - p;
         float d = length(toLight);
@@ -101,20 +99,33 @@ vec3 pointLighting(vec3 p, vec3 n)
     return sum;
 }
 
-Lighting lightSurface(vec3 albedo, vec3 p, vec3 n, float occlusion)
+// The three shadow inputs are those of shadowCoordinates at p.
+Lighting lightSurface(vec3 albedo, vec3 p, vec3 n, float occlusion, vec3 cameraMap, vec3 map, vec3 fromCubeLight)
 {
     float sunCosine = dot(n, -sunTravel);
     vec2 shadows = vec2(
-        mapShadow(cameraDepthTexture, lightViewMatrix, shadowDepthPerUnit.x, p, sunCosine),
-        mapShadow(mapDepthTexture, lightMapViewMatrix, shadowDepthPerUnit.y, p, sunCosine));
+        mapShadow(cameraDepthTexture, lightViewMatrix, shadowDepthPerUnit.x, cameraMap, sunCosine),
+        mapShadow(mapDepthTexture, lightMapViewMatrix, shadowDepthPerUnit.y, map, sunCosine));
     float sun = max(sunCosine, 0.0) * min(shadows.x, shadows.y);
     float moon = moonStrength * max(dot(n, sunTravel), 0.0);
-    vec3 points = pointLighting(p, n);
+    vec3 points = pointLighting(p, n, fromCubeLight);
     vec3 ambient = mix(NIGHT_AMBIENT, DAY_AMBIENT, daylight) * occlusion;
     vec3 irradiance = ambient + sunColour * sun + MOON_COLOUR * moon + points;
     return Lighting(albedo * irradiance, shadows, points);
 }
 // ---- shared lighting: end ----
+
+// ---- shadow coordinates: begin ----
+// Where a view-space point meets the shadow maps: light 0's and light 1's map coordinates, inside
+// [0, 1] where a map covers it, and the world offset from the cube's light. Each is affine in the
+// point, so a vertex stage may work them out for its fragments to interpolate.
+void shadowCoordinates(vec3 p, out vec3 cameraMap, out vec3 map, out vec3 fromCubeLight)
+{
+    cameraMap = (lightViewMatrix * vec4(p, 1.0)).xyz * 0.5 + 0.5;
+    map = (lightMapViewMatrix * vec4(p, 1.0)).xyz * 0.5 + 0.5;
+    fromCubeLight = (viewToModelMatrix * vec4(p, 1.0)).xyz - shadowLightWorld;
+}
+// ---- shadow coordinates: end ----
 
 float windowDepth(float viewZ)
 {
@@ -146,7 +157,9 @@ void main()
     }
     vec3 n = normalize(texture(normalTexture, uv).xyz);
     float occlusion = texture(ssaoTexture, uv).r;
-    Lighting lit = lightSurface(diffuse.rgb, p, n, occlusion);
+    vec3 cameraMap, map, fromCubeLight;
+    shadowCoordinates(p, cameraMap, map, fromCubeLight);
+    Lighting lit = lightSurface(diffuse.rgb, p, n, occlusion, cameraMap, map, fromCubeLight);
     vec3 shown;
     switch (views) {
     case 1: shown = diffuse.rgb; break;

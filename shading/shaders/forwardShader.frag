@@ -4,6 +4,10 @@
 in vec3 viewPosition;
 in vec3 viewNormal;
 in vec2 texCoord;
+// Interpolated: each is affine in the surface point.
+in vec3 cameraMapCoordinates;
+in vec3 mapCoordinates;
+in vec3 cubeLightOffset;
 
 uniform sampler2D textureMap;
 
@@ -48,9 +52,8 @@ struct Lighting {
 
 // Orthographic map lookup with a 2 x 2 comparison; outside the map is lit. The bias grows with
 // the slope towards the light and with the map's texel size, against acne at grazing sunlight.
-float mapShadow(sampler2D map, mat4 viewToLight, float depthScale, vec3 p, float cosine)
+float mapShadow(sampler2D map, mat4 viewToLight, float depthScale, vec3 s, float cosine)
 {
-    vec3 s = (viewToLight * vec4(p, 1.0)).xyz * 0.5 + 0.5;
     if (any(lessThan(s, vec3(0.0))) || any(greaterThan(s, vec3(1.0)))) {
         return 1.0;
     }
@@ -65,20 +68,19 @@ float mapShadow(sampler2D map, mat4 viewToLight, float depthScale, vec3 p, float
 }
 
 // The cube of the shadow-casting point light stores distance / range per direction.
-float cubeShadow(vec3 p)
+float cubeShadow(vec3 fromLight)
 {
     float range = max(pointLightRanges[clamp(shadowLightIndex, 0, MAX_POINT_LIGHTS - 1)], 1e-4);
-    vec3 fromLight = (viewToModelMatrix * vec4(p, 1.0)).xyz - shadowLightWorld;
     float stored = texture(depthMap, fromLight).r;
     return length(fromLight) / range <= stored + CUBE_BIAS ? 1.0 : 0.0;
 }
 
-vec3 pointLighting(vec3 p, vec3 n)
+vec3 pointLighting(vec3 p, vec3 n, vec3 fromCubeLight)
 {
     int count = min(numPointLights, MAX_POINT_LIGHTS);
     vec3 sum = vec3(0.0);
     // One look-up: only the light whose depth the cube holds is shadowed.
-    float cube = cubeShadow(p);
+    float cube = cubeShadow(fromCubeLight);
     for (int i = 0; i < count; ++i) {
         vec3 toLight = pointLightPositions[i] - p;
         float d = length(toLight);
@@ -92,15 +94,16 @@ vec3 pointLighting(vec3 p, vec3 n)
     return sum;
 }
 
-Lighting lightSurface(vec3 albedo, vec3 p, vec3 n, float occlusion)
+// The three shadow inputs are those of shadowCoordinates at p.
+Lighting lightSurface(vec3 albedo, vec3 p, vec3 n, float occlusion, vec3 cameraMap, vec3 map, vec3 fromCubeLight)
 {
     float sunCosine = dot(n, -sunTravel);
     vec2 shadows = vec2(
-        mapShadow(cameraDepthTexture, lightViewMatrix, shadowDepthPerUnit.x, p, sunCosine),
-        mapShadow(mapDepthTexture, lightMapViewMatrix, shadowDepthPerUnit.y, p, sunCosine));
+        mapShadow(cameraDepthTexture, lightViewMatrix, shadowDepthPerUnit.x, cameraMap, sunCosine),
+        mapShadow(mapDepthTexture, lightMapViewMatrix, shadowDepthPerUnit.y, map, sunCosine));
     float sun = max(sunCosine, 0.0) * min(shadows.x, shadows.y);
     float moon = moonStrength * max(dot(n, sunTravel), 0.0);
-    vec3 points = pointLighting(p, n);
+    vec3 points = pointLighting(p, n, fromCubeLight);
     vec3 ambient = mix(NIGHT_AMBIENT, DAY_AMBIENT, daylight) * occlusion;
     vec3 irradiance = ambient + sunColour * sun + MOON_COLOUR * moon + points;
     return Lighting(albedo * irradiance, shadows, points);
@@ -119,5 +122,6 @@ void main()
     if (!gl_FrontFacing) {
         n = -n;
     }
-    colour = vec4(lightSurface(texel.rgb, viewPosition, n, 1.0).colour, 1.0);
+    Lighting lit = lightSurface(texel.rgb, viewPosition, n, 1.0, cameraMapCoordinates, mapCoordinates, cubeLightOffset);
+    colour = vec4(lit.colour, 1.0);
 }
