@@ -5,13 +5,8 @@ namespace fbx {
 
 bool Node::adopt(Node* child)
 {
-    if (child == nullptr || child->parent_ != nullptr) {
+    if (child == nullptr || child == this || child->parent_ != nullptr) {
         return false;
-    }
-    for (const Node* n = this; n != nullptr; n = n->parent_) {
-        if (n == child) {
-            return false;
-        }
     }
     child->parent_ = this;
     addSource(child);

@@ -21,8 +21,9 @@ public:
     // The first Mesh source; null when the node has none.
     Mesh* mesh() const { return source<Mesh>(0); }
 
-    // Makes `child` a child of this node; refused (false) when that would make a cycle or
-    // when the child already has a parent.
+    // Makes `child` a child of this node; refused (false) when the child is this node or already
+    // has a parent. The caller rules out longer cycles: a walk up the chain per link would make
+    // a long chain cost quadratic time, so the scene builder checks a whole file at once.
     bool adopt(Node* child);
 
     // Static transform (no animation is read): local = T Roff Rp Rpre R Rpost^-1 Rp^-1 Soff Sp S Sp^-1.
