@@ -4,6 +4,10 @@
 in vec3 viewPosition;
 in vec3 viewNormal;
 in vec2 texCoord;
+// Interpolated: each is affine in the surface point.
+in vec3 cameraMapCoordinates;
+in vec3 mapCoordinates;
+in vec3 cubeLightOffset;
 
 uniform sampler2D textureMap;
 
@@ -49,9 +53,8 @@ struct Lighting {
 
 // Orthographic map lookup with a 2 x 2 comparison; outside the map is lit. The bias grows with
 // the slope towards the light and with the map's texel size, against acne at grazing sunlight.
-float mapShadow(sampler2D map, mat4 viewToLight, float depthScale, float texel, vec3 p, float cosine)
+float mapShadow(sampler2D map, float depthScale, float texel, vec3 s, float cosine)
 {
-    vec3 s = (viewToLight * vec4(p, 1.0)).xyz * 0.5 + 0.5;
     if (any(lessThan(s, vec3(0.0))) || any(greaterThan(s, vec3(1.0)))) {
         return 1.0;
     }
@@ -63,23 +66,22 @@ float mapShadow(sampler2D map, mat4 viewToLight, float depthScale, float texel, 
 }
 
 // Light 0's and light 1's map factors: 1 lit, 0 shadowed.
-vec2 mapShadows(vec3 p, float sunCosine)
+vec2 mapShadows(vec3 cameraMap, vec3 map, float sunCosine)
 {
     return vec2(
-        mapShadow(cameraDepthTexture, lightViewMatrix, shadowDepthPerUnit.x, shadowTexelWorld.x, p, sunCosine),
-        mapShadow(mapDepthTexture, lightMapViewMatrix, shadowDepthPerUnit.y, shadowTexelWorld.y, p, sunCosine));
+        mapShadow(cameraDepthTexture, shadowDepthPerUnit.x, shadowTexelWorld.x, cameraMap, sunCosine),
+        mapShadow(mapDepthTexture, shadowDepthPerUnit.y, shadowTexelWorld.y, map, sunCosine));
 }
 
 // The cube stores distance / range per direction from its light.
-float cubeShadow(vec3 p, float range)
+float cubeShadow(vec3 fromLight, float range)
 {
-    vec3 fromLight = (viewToModelMatrix * vec4(p, 1.0)).xyz - shadowLightWorld;
     float stored = texture(depthMap, fromLight).r;
     return length(fromLight) / range <= stored + CUBE_BIAS ? 1.0 : 0.0;
 }
 
 // The shadow light's share is kept apart so that its cube is read once, not once per light.
-vec3 pointLighting(vec3 p, vec3 n)
+vec3 pointLighting(vec3 p, vec3 n, vec3 fromCubeLight)
 {
     int count = min(numPointLights, MAX_POINT_LIGHTS);
     vec3 unshadowed = vec3(0.0);
@@ -101,16 +103,17 @@ vec3 pointLighting(vec3 p, vec3 n)
         }
     }
     float shadowRange = max(pointLightRanges[clamp(shadowLightIndex, 0, MAX_POINT_LIGHTS - 1)], 1e-4);
-    return unshadowed + shadowed * cubeShadow(p, shadowRange);
+    return unshadowed + shadowed * cubeShadow(fromCubeLight, shadowRange);
 }
 
-Lighting lightSurface(vec3 albedo, vec3 p, vec3 n, float occlusion)
+// The three shadow inputs are those of shadowCoordinates at p.
+Lighting lightSurface(vec3 albedo, vec3 p, vec3 n, float occlusion, vec3 cameraMap, vec3 map, vec3 fromCubeLight)
 {
     float sunCosine = dot(n, -sunTravel);
-    vec2 shadows = mapShadows(p, sunCosine);
+    vec2 shadows = mapShadows(cameraMap, map, sunCosine);
     float sun = max(sunCosine, 0.0) * min(shadows.x, shadows.y);
     float moon = moonStrength * max(dot(n, sunTravel), 0.0);
-    vec3 points = pointLighting(p, n);
+    vec3 points = pointLighting(p, n, fromCubeLight);
     vec3 ambient = mix(NIGHT_AMBIENT, DAY_AMBIENT, daylight) * occlusion;
     vec3 irradiance = ambient + sunColour * sun + MOON_COLOUR * moon + points;
     return Lighting(albedo * irradiance, shadows, points);
@@ -129,5 +132,6 @@ void main()
     if (!gl_FrontFacing) {
         n = -n;
     }
-    colour = vec4(lightSurface(texel.rgb, viewPosition, n, 1.0).colour, 1.0);
+    Lighting lit = lightSurface(texel.rgb, viewPosition, n, 1.0, cameraMapCoordinates, mapCoordinates, cubeLightOffset);
+    colour = vec4(lit.colour, 1.0);
 }

@@ -13,6 +13,9 @@ uniform mat4 normal;
 out vec3 viewPosition;
 out vec3 viewNormal;
 out vec2 texCoord;
+out vec3 cameraMapCoordinates;
+out vec3 mapCoordinates;
+out vec3 cubeLightOffset;
 
 // ---- shared lighting setup: begin ----
 // Per-draw lighting constants, derived once per vertex and passed on flat.
@@ -79,6 +82,18 @@ void setUpLighting()
 }
 // ---- shared lighting setup: end ----
 
+// ---- shadow coordinates: begin ----
+// Where a view-space point meets the shadow maps: light 0's and light 1's map coordinates, inside
+// [0, 1] where a map covers it, and the world offset from the cube's light. Each is affine in the
+// point, so a vertex stage may work them out for its fragments to interpolate.
+void shadowCoordinates(vec3 p, out vec3 cameraMap, out vec3 map, out vec3 fromCubeLight)
+{
+    cameraMap = (lightViewMatrix * vec4(p, 1.0)).xyz * 0.5 + 0.5;
+    map = (lightMapViewMatrix * vec4(p, 1.0)).xyz * 0.5 + 0.5;
+    fromCubeLight = (viewToModelMatrix * vec4(p, 1.0)).xyz - shadowLightWorld;
+}
+// ---- shadow coordinates: end ----
+
 void main()
 {
     vec4 eye = view * (model * vec4(position, 1.0));
@@ -86,5 +101,6 @@ void main()
     viewNormal = mat3(normal) * (mat3(model) * vertexNormal);
     texCoord = vertexUv;
     setUpLighting();
+    shadowCoordinates(viewPosition, cameraMapCoordinates, mapCoordinates, cubeLightOffset);
     gl_Position = projection * eye;
 }

@@ -14,6 +14,9 @@ uniform vec3 offsets[300];
 out vec3 viewPosition;
 out vec3 viewNormal;
 out vec2 texCoord;
+out vec3 cameraMapCoordinates;
+out vec3 mapCoordinates;
+out vec3 cubeLightOffset;
 
 // ---- shared lighting setup: begin ----
 // Per-draw lighting constants, derived once per vertex and passed on flat.
@@ -80,6 +83,18 @@ void setUpLighting()
 }
 // ---- shared lighting setup: end ----
 
+// ---- shadow coordinates: begin ----
+// Where a view-space point meets the shadow maps: light 0's and light 1's map coordinates, inside
+// [0, 1] where a map covers it, and the world offset from the cube's light. Each is affine in the
+// point, so a vertex stage may work them out for its fragments to interpolate.
+void shadowCoordinates(vec3 p, out vec3 cameraMap, out vec3 map, out vec3 fromCubeLight)
+{
+    cameraMap = (lightViewMatrix * vec4(p, 1.0)).xyz * 0.5 + 0.5;
+    map = (lightMapViewMatrix * vec4(p, 1.0)).xyz * 0.5 + 0.5;
+    fromCubeLight = (viewToModelMatrix * vec4(p, 1.0)).xyz - shadowLightWorld;
+}
+// ---- shadow coordinates: end ----
+
 void main()
 {
     vec4 world = model * vec4(position, 1.0);
@@ -89,5 +104,6 @@ void main()
     viewNormal = mat3(normal) * (mat3(model) * vertexNormal);
     texCoord = vertexUv;
     setUpLighting();
+    shadowCoordinates(viewPosition, cameraMapCoordinates, mapCoordinates, cubeLightOffset);
     gl_Position = projection * eye;
 }

@@ -51,7 +51,9 @@ TEST(PointShadowProgramTest, OneDrawFillsEveryFaceWithDistanceOverFarPlane)
     const int size = 32;
     const float farPlane = 100.0f;
     const float light[3] = {1.0f, 2.0f, 3.0f};
-    // A box around the light whose walls lie at a different distance on every axis.
+    // A box around the light whose walls lie at a different distance on every axis. Each wall's
+    // corners lie outside the frustum of the face that looks at it, beyond different planes: such a
+    // triangle still crosses the face and must be drawn into it.
     const float lo[3] = {-2.0f, -3.0f, -4.0f};
     const float hi[3] = {5.0f, 6.0f, 7.0f};
     const float wallDistance[6] = {5.0f, 2.0f, 6.0f, 3.0f, 7.0f, 4.0f};

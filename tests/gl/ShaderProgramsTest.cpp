@@ -27,7 +27,8 @@ std::ostream& operator<<(std::ostream& out, const ProgramContract& contract)
 const std::vector<std::string> FORWARD_UNIFORMS = {
     "view", "model", "projection", "normal", "textureMap", "light", "lightViewMatrix",
     "lightMapViewMatrix", "numPointLights", "pointLightPositions", "pointLightColors",
-    "pointLightRanges", "depthMap", "viewToModelMatrix", "cameraDepthTexture", "mapDepthTexture"};
+    "pointLightRanges", "shadowLightIndex", "depthMap", "viewToModelMatrix", "cameraDepthTexture",
+    "mapDepthTexture"};
 
 std::vector<std::string> plus(std::vector<std::string> list, const std::string& extra)
 {
@@ -51,7 +52,7 @@ const ProgramContract CONTRACTS[] = {
     {"deferredShader", "", 2,
      {"diffuseTexture", "normalTexture", "positionTexture", "cameraDepthTexture", "mapDepthTexture",
       "light", "lightViewMatrix", "lightMapViewMatrix", "views", "numPointLights",
-      "pointLightColors", "pointLightRanges", "pointLightPositions", "depthMap",
+      "pointLightColors", "pointLightRanges", "pointLightPositions", "shadowLightIndex", "depthMap",
       "viewToModelMatrix", "inverseView", "inverseProjection", "skyboxDayTexture",
       "skyboxNightTexture", "ssaoTexture"},
      {"environmentMapTexture"}, POINT_LIGHT_ARRAYS},

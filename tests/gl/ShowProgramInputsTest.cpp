@@ -47,6 +47,7 @@ void expectScenePointLights(GLuint program, const PassScene& scene)
         expectNear(uniformVector3(program, "pointLightColors" + index), light->colour(), 0.0f);
         EXPECT_NEAR(uniformFloat(program, "pointLightRanges" + index), 100.0f, 1e-3f);
     }
+    EXPECT_EQ(uniformInt(program, "shadowLightIndex"), 0) << "light 2, the first point light, casts the shadow";
     expectNear(uniformVector3(program, "light"), Vector4(0, -1, 0, 1), 1e-6f);
     expectNear(uniformMatrix(program, "viewToModelMatrix"), scene.camera->view().inverse(), 1e-6f);
 }
@@ -125,6 +126,46 @@ TEST(ShowProgramInputsTest, ForwardPrograms)
     }
     expectNear(uniformVector3(instanced->program(), "offsets[109]"), offsets[109], 0.0f);
     expectNear(uniformVector3(instanced->program(), "offsets[110]"), Vector4(0, 0, 0, 1), 0.0f);
+}
+
+// The cube holds the depth of the last shadow-casting point light in list order, so that light's
+// place among the point lights is the one the programs shadow; -1 when none casts.
+TEST(ShowProgramInputsTest, TheShadowedPointLightIsTheOneWhoseDepthTheCubeHolds)
+{
+    PassScene& scene = passScene();
+    TransformBlock block;
+    block.setProjection(Matrix::perspective(10, 1, 1, 100));
+    block.setModel(Matrix::translation(1, 2, 3));
+    // Stays registered in the process-wide lists, so it is never destroyed.
+    Light* alsoCasting = new Light(scene.camera->broadcaster(), block, LIGHT_TYPE_POINT, EFFECT_MODE_FIRE,
+        Vector4(1, 1, 1, 1), true);
+    Light* const* l = scene.lights.data();
+    const struct {
+        std::vector<Light*> lights;
+        int index;
+    } cases[] = {
+        {{l[0], l[1], l[3], l[2], l[4]}, 1},
+        {{l[0], l[1], l[3], l[4]}, -1},
+        {{l[0], l[1], l[2], l[3], alsoCasting, l[4]}, 2},
+        {{l[0], l[1]}, -1},
+    };
+    const auto forward = fromSourceTree<ForwardShader>("forwardShader", "");
+    const auto lighting = fromSourceTree<DeferredShader>("deferredShader");
+    ProgramFolder folder;
+    saveBitmap(solidBitmap(64, 32, {90, 160, 60, 100}), FIF_PNG, folder.file("assets/show-shadow-index.png"));
+    ViewBroadcaster broadcaster;
+    MeshData mesh = pixelTriangles(1, 4, 4);
+    auto* model = new Model(&broadcaster, mesh, nullptr);
+    model->addTexture("../assets/show-shadow-index.png", 3);
+    ColourTarget target(4, 4);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        forward->draw(*model, *scene.camera, *scene.directional, c.lights, *scene.point);
+        EXPECT_EQ(uniformInt(forward->program(), "shadowLightIndex"), c.index);
+        lighting->draw(*scene.directional, c.lights, *scene.camera, scene.deferred->gBuffer(), *scene.point,
+            *scene.ssao);
+        EXPECT_EQ(uniformInt(lighting->program(), "shadowLightIndex"), c.index);
+    }
 }
 
 TEST(ShowProgramInputsTest, OcclusionProgram)

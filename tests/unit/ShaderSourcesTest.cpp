@@ -53,6 +53,7 @@ INSTANTIATE_TEST_SUITE_P(Blocks, ShaderSourcesTest,
     ::testing::Values(
         SharedBlock{"shared lighting setup", {"deferredShader.vert", "forwardShader.vert", "instancedShader.vert"}},
         SharedBlock{"shared lighting", {"deferredShader.frag", "forwardShader.frag"}},
+        SharedBlock{"shadow coordinates", {"deferredShader.frag", "forwardShader.vert", "instancedShader.vert"}},
         SharedBlock{"shared skinning", {"animatedShadowShader.vert", "pointAnimatedShadowShader.vert"}}));
 
 struct SameFile {
