@@ -10,12 +10,12 @@ uniform sampler2D tex0; // dirt, near the water
 uniform sampler2D tex1; // grass
 uniform sampler2D tex2; // rocks, on steep and high ground
 uniform sampler2D tex3; // snow, on top
+uniform float waterLevel;
 
 layout(location = 0) out vec4 gDiffuse;
 layout(location = 1) out vec3 gNormal;
 layout(location = 2) out vec3 gPosition;
 
-const float WATER_LEVEL = 0.2;
 // Repeats per world unit; the mesh's own uv is (x, height), useless for tiling.
 const float TILE = 0.45;
 const float ROCK_TILE = TILE * 0.7;
@@ -57,7 +57,7 @@ void main()
     float height = worldPosition.y + jitter;
     float steepness = 1.0 - clamp(n.y, 0.0, 1.0);
 
-    float shore = 1.0 - smoothstep(WATER_LEVEL + 0.03, WATER_LEVEL + 0.2, height);
+    float shore = 1.0 - smoothstep(waterLevel + 0.03, waterLevel + 0.2, height);
     float rockCover = max(smoothstep(0.3, 0.5, steepness), smoothstep(1.3, 1.55, height));
     float snowCover = smoothstep(1.85, 2.05, height) * (1.0 - smoothstep(0.4, 0.65, steepness));
 
