@@ -26,6 +26,7 @@ LightingUniforms::LightingUniforms(GLuint program)
     pointLightPositionsLocation_ = glGetUniformLocation(program, "pointLightPositions");
     pointLightColorsLocation_ = glGetUniformLocation(program, "pointLightColors");
     pointLightRangesLocation_ = glGetUniformLocation(program, "pointLightRanges");
+    shadowLightIndexLocation_ = glGetUniformLocation(program, "shadowLightIndex");
     viewToModelMatrixLocation_ = glGetUniformLocation(program, "viewToModelMatrix");
     farPlaneLocation_ = glGetUniformLocation(program, "farPlane");
 }
@@ -50,9 +51,14 @@ void LightingUniforms::uploadPointLights(const std::vector<Light*>& lights, cons
     positions_.clear();
     colours_.clear();
     ranges_.clear();
+    GLint shadowLight = -1;
     for (Light* light : lights) {
         if (light->type() != LIGHT_TYPE_POINT) {
             continue;
+        }
+        // Each caster redraws the one cube, so the last one's map is what the programs sample.
+        if (light->castsShadow()) {
+            shadowLight = static_cast<GLint>(ranges_.size());
         }
         const Vector4 p = view.transform(light->position());
         positions_.insert(positions_.end(), {p.x(), p.y(), p.z()});
@@ -65,4 +71,5 @@ void LightingUniforms::uploadPointLights(const std::vector<Light*>& lights, cons
     glUniform3fv(pointLightPositionsLocation_, count, positions_.data());
     glUniform3fv(pointLightColorsLocation_, count, colours_.data());
     glUniform1fv(pointLightRangesLocation_, count, ranges_.data());
+    glUniform1i(shadowLightIndexLocation_, shadowLight);
 }

@@ -19,7 +19,8 @@ public:
 
     // The directional light's direction and matrices come from the transforms the shadow maps
     // were rendered with; every type-2 light in list order fills the point-light arrays, without
-    // a cap. The program must be in use.
+    // a cap, and "shadowLightIndex" names the place of the one whose cube the point shadow pass
+    // leaves (the last shadow caster, -1 without one). The program must be in use.
     void upload(const std::vector<Light*>& lights, const DirectionalShadows& directional, const ViewManager& camera,
         const Matrix& inverseView);
 
@@ -34,6 +35,7 @@ private:
     GLint pointLightPositionsLocation_ = -1;
     GLint pointLightColorsLocation_ = -1;
     GLint pointLightRangesLocation_ = -1;
+    GLint shadowLightIndexLocation_ = -1;
     GLint viewToModelMatrixLocation_ = -1;
     GLint farPlaneLocation_ = -1;
     // Refilled every frame; kept so that their storage is reused.

@@ -139,6 +139,20 @@ Double3 AffineMatrix::rotation() const
     return {a * DEGREES, b * DEGREES, c * DEGREES};
 }
 
+bool AffineMatrix::rebuildsFromParts() const
+{
+    const AffineMatrix rebuilt = rotation(rotation(), RotationOrder::XYZ) * scaling(scaling());
+    double largest = 0.0;
+    double difference = 0.0;
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            largest = std::fmax(largest, std::fabs(m_[r][c]));
+            difference = std::fmax(difference, std::fabs(rebuilt.m_[r][c] - m_[r][c]));
+        }
+    }
+    return difference <= 1e-6 * largest;
+}
+
 Double4 AffineMatrix::transformPoint(const Double4& p) const
 {
     Double4 out{};

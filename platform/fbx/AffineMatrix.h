@@ -31,6 +31,9 @@ public:
     Double3 translation() const;
     Double3 rotation() const;
     Double3 scaling() const;
+    // True when translation(), rotation() and scaling() rebuild this transform's rotation and
+    // scale part to within 1e-6 of its largest element: false for a shear.
+    bool rebuildsFromParts() const;
 
     Double4 transformPoint(const Double4& p) const;
 

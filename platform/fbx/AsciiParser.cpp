@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "platform/fbx/BinaryParser.h"
+#include "platform/fbx/LittleEndian.h"
 
 namespace fbx {
 
@@ -57,6 +58,12 @@ public:
         if (position_ < text_.size() && text_[position_] == ':') {
             ++position_;
             token.kind = Token::Kind::Key;
+            for (const char k : token.text) {
+                if (static_cast<unsigned char>(k) > 0x7F) {
+                    error = "Damaged file: a byte above 0x7F in the record name on line " + std::to_string(line_);
+                    return false;
+                }
+            }
         } else if (token.text.size() > 1 && token.text[0] == '*') {
             token.kind = Token::Kind::Count;
             token.text.erase(0, 1);
@@ -111,6 +118,12 @@ private:
     size_t line_ = 1;
 };
 
+bool startsNumber(const std::string& s)
+{
+    const char first = s.empty() ? '\0' : s[0];
+    return (first >= '0' && first <= '9') || first == '-' || first == '+' || first == '.';
+}
+
 bool isReal(const std::string& s)
 {
     return s.find_first_of(".eEnN") != std::string::npos;
@@ -164,8 +177,9 @@ private:
         if (!advance()) {
             return false;
         }
-        const Token::Kind firstKind = current_.kind;
-        const std::string firstText = current_.text;
+        if (current_.kind == Token::Kind::Count) {
+            return parseArray(record);
+        }
         if (!parseValues(record.values)) {
             return false;
         }
@@ -186,7 +200,7 @@ private:
                 return false;
             }
         }
-        return firstKind == Token::Kind::Count ? foldArray(record, firstText) : true;
+        return true;
     }
 
     bool parseValues(std::vector<Value>& values)
@@ -229,9 +243,7 @@ private:
             return true;
         }
         const std::string& s = current_.text;
-        const char first = s.empty() ? '\0' : s[0];
-        const bool numeric = (first >= '0' && first <= '9') || first == '-' || first == '+' || first == '.';
-        if (!numeric) {
+        if (!startsNumber(s)) {
             // Bare words such as the T of "Shading: T".
             values.push_back(Value::text(s));
             return true;
@@ -261,41 +273,96 @@ private:
         return result == std::errc() && stop == end;
     }
 
-    // "Key: *N { a: v, v, ... }" becomes one array value of N numbers.
-    bool foldArray(Record& record, const std::string& countText)
+    // At the "*N" of "Key: *N { a: v, v, ... }": one array value of N numbers, read straight into
+    // eight-byte elements, integers until the first real turns them all into reals.
+    bool parseArray(Record& record)
     {
+        const std::string countText = current_.text;
         int64_t count = 0;
-        if (!parseNumber(countText, count) || count < 0 || record.values.size() != 1) {
+        if (!parseNumber(countText, count) || count < 0) {
             return fail("a malformed array count '*" + countText + "' in " + record.name);
         }
-        const Record* body = record.child("a");
-        std::vector<int64_t> integers;
-        std::vector<double> reals;
-        bool real = false;
-        if (body != nullptr) {
-            for (const Value& v : body->values) {
-                if (!v.isNumber()) {
-                    return fail("a non-numeric element in the array " + record.name);
-                }
-                real = real || v.code() == 'D';
-            }
-            for (const Value& v : body->values) {
-                if (real) {
-                    reals.push_back(v.asReal());
-                } else {
-                    integers.push_back(v.asInteger());
-                }
-            }
+        if (!advance()) {
+            return false;
         }
-        const size_t found = real ? reals.size() : integers.size();
+        std::string elements;
+        bool real = false;
+        if (current_.kind == Token::Kind::Open) {
+            if (!advance()) {
+                return false;
+            }
+            if (current_.kind == Token::Kind::Key && current_.text == "a") {
+                if (!advance() || !parseElements(record.name, elements, real)) {
+                    return false;
+                }
+            }
+            if (current_.kind != Token::Kind::Close) {
+                return unexpected("'}'");
+            }
+            if (!advance()) {
+                return false;
+            }
+        } else if (current_.kind == Token::Kind::Comma || current_.kind == Token::Kind::Data ||
+                   current_.kind == Token::Kind::Text || current_.kind == Token::Kind::Count) {
+            return fail("a malformed array count '*" + countText + "' in " + record.name);
+        }
+        const size_t found = elements.size() / 8;
         if (found != static_cast<uint64_t>(count)) {
             return fail("the array " + record.name + " holds " + std::to_string(found) + " values, not " +
                         countText);
         }
-        record.values.clear();
-        record.children.clear();
-        record.values.push_back(real ? Value::reals('d', std::move(reals)) : Value::integers('l', std::move(integers)));
+        record.values.push_back(Value::array(real ? 'd' : 'l', std::move(elements)));
         return true;
+    }
+
+    // Comma-separated numbers up to the token after the last one.
+    bool parseElements(const std::string& arrayName, std::string& elements, bool& real)
+    {
+        bool wantValue = true;
+        for (;; wantValue = !wantValue) {
+            if (current_.kind == Token::Kind::Comma && !wantValue) {
+                if (!advance()) {
+                    return false;
+                }
+                continue;
+            }
+            if (current_.kind != Token::Kind::Data || !wantValue) {
+                if (current_.kind == Token::Kind::Data || current_.kind == Token::Kind::Text ||
+                    current_.kind == Token::Kind::Count) {
+                    return fail("a non-numeric element in the array " + arrayName);
+                }
+                return true;
+            }
+            const std::string& s = current_.text;
+            double d = 0;
+            int64_t i = 0;
+            if (!startsNumber(s)) {
+                return fail("a non-numeric element in the array " + arrayName);
+            }
+            if (!isReal(s) && parseNumber(s, i)) {
+                appendLittleEndian(elements, real ? bitCast<uint64_t>(static_cast<double>(i)) : static_cast<uint64_t>(i), 8);
+            } else if (isReal(s) && parseNumber(s, d)) {
+                if (!real) {
+                    realise(elements);
+                    real = true;
+                }
+                appendLittleEndian(elements, bitCast<uint64_t>(d), 8);
+            } else {
+                return fail("a non-numeric element in the array " + arrayName);
+            }
+            if (!advance()) {
+                return false;
+            }
+        }
+    }
+
+    // The integers read so far become reals in place: both take eight bytes.
+    static void realise(std::string& elements)
+    {
+        for (size_t at = 0; at < elements.size(); at += 8) {
+            const auto integer = static_cast<int64_t>(littleEndianAt(elements, at, 8));
+            storeLittleEndian(elements, at, bitCast<uint64_t>(static_cast<double>(integer)), 8);
+        }
     }
 
     Tokenizer tokens_;

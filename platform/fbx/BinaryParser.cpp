@@ -1,11 +1,12 @@
 // Binary FBX records: every length is checked against the bytes that hold it.
 #include "platform/fbx/BinaryParser.h"
 
-#include <cstring>
+#include <algorithm>
 
 #include <zlib.h>
 
 #include "platform/fbx/ByteReader.h"
+#include "platform/fbx/LittleEndian.h"
 
 namespace fbx {
 
@@ -18,8 +19,8 @@ constexpr int MAX_DEPTH = 64;
 // Deflate never expands data by more than this ratio, so a larger claim is a damaged length.
 constexpr uint64_t MAX_INFLATE_RATIO = 1032;
 
-// Inflates a whole zlib stream that must give exactly `size` bytes. The output grows only as the
-// stream yields data, so a damaged length costs no more memory than the data really holds.
+// Inflates a whole zlib stream that must give exactly `size` bytes. The output is filled only as
+// the stream yields data, so a damaged length costs no more memory than the data really holds.
 bool inflateExactly(const std::string& stored, uint64_t size, std::string& plain)
 {
     z_stream stream{};
@@ -28,6 +29,8 @@ bool inflateExactly(const std::string& stored, uint64_t size, std::string& plain
     }
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(stored.data()));
     stream.avail_in = static_cast<uInt>(stored.size());
+    // Only the pages that the stream fills become resident.
+    plain.reserve(size);
     Bytef chunk[65536];
     int result = Z_OK;
     while (result == Z_OK) {
@@ -47,7 +50,10 @@ bool inflateExactly(const std::string& stored, uint64_t size, std::string& plain
 
 class Parser {
 public:
-    Parser(const std::string& bytes, bool wideHeaders) : bytes_(bytes), wide_(wideHeaders) {}
+    Parser(const std::string& bytes, bool wideHeaders)
+        : bytes_(bytes), wide_(wideHeaders), arrayBudget_(BinaryParser::arrayBudget(bytes.size()))
+    {
+    }
 
     bool parseTopLevel(std::vector<Record>& records)
     {
@@ -169,13 +175,13 @@ private:
             if (!in.readUnsigned(4, bits)) {
                 break;
             }
-            values.push_back(Value::float32(floatFromBits(static_cast<uint32_t>(bits))));
+            values.push_back(Value::float32(bitCast<float>(static_cast<uint32_t>(bits))));
             return true;
         case 'D':
             if (!in.readUnsigned(8, bits)) {
                 break;
             }
-            values.push_back(Value::float64(doubleFromBits(bits)));
+            values.push_back(Value::float64(bitCast<double>(bits)));
             return true;
         case 'S':
         case 'R': {
@@ -210,8 +216,18 @@ private:
             !in.readBytes(storedBytes, stored)) {
             return damaged(at, "an array cut off");
         }
-        const size_t width = (code == 'd' || code == 'l') ? 8 : (code == 'b' ? 1 : 4);
-        const uint64_t size = uint64_t{count} * width;
+        const uint64_t size = uint64_t{count} * Value::elementWidth(code);
+        if (size > BinaryParser::MAX_ARRAY_BYTES) {
+            return fail("Too large: the array at byte " + std::to_string(at) + " holds " + std::to_string(size) +
+                        " bytes, more than the " + std::to_string(BinaryParser::MAX_ARRAY_BYTES) +
+                        " one array may hold");
+        }
+        if (size > arrayBudget_) {
+            return fail("Too large: the arrays up to byte " + std::to_string(at) + " hold more than the " +
+                        std::to_string(BinaryParser::arrayBudget(bytes_.size())) + " bytes allowed in a file of " +
+                        std::to_string(bytes_.size()) + " bytes");
+        }
+        arrayBudget_ -= size;
         std::string plain;
         if (encoding == 0) {
             if (size != storedBytes) {
@@ -228,49 +244,23 @@ private:
         } else {
             return damaged(at, "an array with unknown encoding " + std::to_string(encoding));
         }
-        ByteReader elements(plain, 0, plain.size());
-        uint64_t bits = 0;
-        if (code == 'f' || code == 'd') {
-            std::vector<double> reals(count);
-            for (double& v : reals) {
-                elements.readUnsigned(width, bits);
-                v = width == 8 ? doubleFromBits(bits) : double{floatFromBits(static_cast<uint32_t>(bits))};
-            }
-            values.push_back(Value::reals(code, std::move(reals)));
-        } else {
-            std::vector<int64_t> integers(count);
-            for (int64_t& v : integers) {
-                elements.readUnsigned(width, bits);
-                v = code == 'l' ? static_cast<int64_t>(bits)
-                                : (code == 'i' ? int64_t{static_cast<int32_t>(bits)} : int64_t{bits != 0});
-            }
-            values.push_back(Value::integers(code, std::move(integers)));
-        }
+        values.push_back(Value::array(code, std::move(plain)));
         return true;
-    }
-
-    static float floatFromBits(uint32_t bits)
-    {
-        float v = 0;
-        static_assert(sizeof v == sizeof bits);
-        std::memcpy(&v, &bits, sizeof v);
-        return v;
-    }
-
-    static double doubleFromBits(uint64_t bits)
-    {
-        double v = 0;
-        static_assert(sizeof v == sizeof bits);
-        std::memcpy(&v, &bits, sizeof v);
-        return v;
     }
 
     const std::string& bytes_;
     bool wide_;
+    // Decoded array bytes the rest of the file may still hold.
+    uint64_t arrayBudget_;
     std::string error_;
 };
 
 } // namespace
+
+uint64_t BinaryParser::arrayBudget(uint64_t fileBytes)
+{
+    return std::max(MIN_ARRAY_BUDGET, fileBytes * ARRAY_BUDGET_RATIO);
+}
 
 bool BinaryParser::isBinary(const std::string& bytes) { return bytes.compare(0, SIGNATURE.size(), SIGNATURE) == 0; }
 

@@ -1,6 +1,8 @@
 // Bounds-checked little-endian reads.
 #include "platform/fbx/ByteReader.h"
 
+#include "platform/fbx/LittleEndian.h"
+
 namespace fbx {
 
 bool ByteReader::readUnsigned(size_t width, uint64_t& out)
@@ -8,12 +10,8 @@ bool ByteReader::readUnsigned(size_t width, uint64_t& out)
     if (width == 0 || width > 8 || remaining() < width) {
         return false;
     }
-    uint64_t value = 0;
-    for (size_t i = 0; i < width; ++i) {
-        value |= uint64_t{static_cast<unsigned char>(bytes_[position_ + i])} << (8 * i);
-    }
+    out = littleEndianAt(bytes_, position_, width);
     position_ += width;
-    out = value;
     return true;
 }
 

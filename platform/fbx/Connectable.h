@@ -1,6 +1,8 @@
 // What objects and properties share: the objects connected to them as sources, in file order.
 #pragma once
 
+#include <array>
+#include <memory>
 #include <vector>
 
 #include "platform/fbx/Class.h"
@@ -27,14 +29,21 @@ public:
         return static_cast<T*>(source(T::CLASS, i));
     }
 
-    void addSource(Object* object) { sources_.push_back(object); }
+    void addSource(Object* object);
 
 protected:
     Connectable() = default;
     ~Connectable() = default;
+    Connectable(Connectable&&) = default;
+    Connectable& operator=(Connectable&&) = default;
 
 private:
-    std::vector<Object*> sources_;
+    // Each source in the list of its class and of every class it derives from, so that counts
+    // and look-ups by class take constant time; made on the first source, as most have none.
+    using ListsByClass = std::array<std::vector<Object*>, CLASS_COUNT>;
+    const std::vector<Object*>* sources(Class kind) const;
+
+    std::unique_ptr<ListsByClass> sources_;
 };
 
 } // namespace fbx

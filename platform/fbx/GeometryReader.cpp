@@ -8,27 +8,36 @@ namespace fbx {
 
 namespace {
 
-MappingMode mappingMode(const std::string& s)
+// The mapping names files write; false for any other.
+bool mappingMode(const std::string& s, MappingMode& out)
 {
-    if (s == "ByVertice" || s == "ByVertex" || s == "ByControlPoint") {
-        return MappingMode::ByControlPoint;
+    static const struct {
+        const char* name;
+        MappingMode mode;
+    } NAMES[] = {{"ByVertice", MappingMode::ByControlPoint},        {"ByVertex", MappingMode::ByControlPoint},
+                 {"ByControlPoint", MappingMode::ByControlPoint},   {"ByPolygonVertex", MappingMode::ByPolygonVertex},
+                 {"ByPolygon", MappingMode::ByPolygon},             {"ByEdge", MappingMode::ByEdge},
+                 {"AllSame", MappingMode::AllSame},                 {"NoMappingInformation", MappingMode::None}};
+    for (const auto& entry : NAMES) {
+        if (s == entry.name) {
+            out = entry.mode;
+            return true;
+        }
     }
-    if (s == "ByPolygonVertex") {
-        return MappingMode::ByPolygonVertex;
-    }
-    if (s == "ByPolygon") {
-        return MappingMode::ByPolygon;
-    }
-    if (s == "ByEdge") {
-        return MappingMode::ByEdge;
-    }
-    return s == "AllSame" ? MappingMode::AllSame : MappingMode::None;
+    return false;
 }
 
-ReferenceMode referenceMode(const std::string& s)
+// Files write "Index" for what is read as index-to-direct.
+bool referenceMode(const std::string& s, ReferenceMode& out)
 {
-    // Files write "Index" for what is read as index-to-direct.
-    return s == "IndexToDirect" || s == "Index" ? ReferenceMode::IndexToDirect : ReferenceMode::Direct;
+    if (s == "Direct") {
+        out = ReferenceMode::Direct;
+    } else if (s == "IndexToDirect" || s == "Index") {
+        out = ReferenceMode::IndexToDirect;
+    } else {
+        return false;
+    }
+    return true;
 }
 
 class Reader {
@@ -51,11 +60,11 @@ public:
         for (const Record& r : geometry.children) {
             bool ok = true;
             if (r.name == "LayerElementNormal") {
-                ok = readElement(r, "Normals", "NormalsIndex", 3, out.normals, unusedIds_);
+                ok = readElement(r, {"normal", "Normals", "NormalsIndex", 3}, out, out.normals, unusedIds_);
             } else if (r.name == "LayerElementUV") {
-                ok = readElement(r, "UV", "UVIndex", 2, out.uvs, uvIds_);
+                ok = readElement(r, {"UV", "UV", "UVIndex", 2}, out, out.uvs, uvIds_);
             } else if (r.name == "LayerElementMaterial") {
-                ok = readElement(r, "", "Materials", 0, out.materials, materialIds_);
+                ok = readElement(r, {"material", "", "Materials", 0}, out, out.materials, materialIds_);
             } else if (r.name == "Layer") {
                 layers.emplace_back(r.integer(0), &r);
             }
@@ -99,7 +108,9 @@ private:
         if (r == nullptr || r->value(0) == nullptr) {
             return true;
         }
-        for (int64_t v : r->value(0)->toIntegers()) {
+        const Value& array = *r->value(0);
+        for (size_t i = 0; i < array.arraySize(); ++i) {
+            const int64_t v = array.integerAt(i);
             if (v < INT_MIN || v > INT_MAX) {
                 return fail("has a value out of range in " + name);
             }
@@ -110,18 +121,25 @@ private:
 
     bool readPolygons(const Record& geometry, MeshGeometry& out)
     {
+        const Record* list = geometry.child("PolygonVertexIndex");
+        if (list == nullptr || list->value(0) == nullptr) {
+            return fail("has no PolygonVertexIndex");
+        }
         std::vector<int> stored;
         if (!ints(geometry, "PolygonVertexIndex", stored)) {
             return false;
         }
         const int points = static_cast<int>(out.controlPoints.size());
-        for (int v : stored) {
+        for (size_t j = 0; j < stored.size(); ++j) {
+            const int v = stored[j];
             const int index = v < 0 ? ~v : v;
             if (index >= points) {
                 return fail("uses control point " + std::to_string(index) + " of " + std::to_string(points));
             }
+            if (j == 0 || stored[j - 1] < 0) {
+                out.polygonStarts.push_back(static_cast<int>(j));
+            }
             out.polygonVertices.push_back(index);
-            out.polygonCount += v < 0 ? 1 : 0;
         }
         if (!stored.empty() && stored.back() >= 0) {
             return fail("ends inside a polygon");
@@ -129,21 +147,29 @@ private:
         return true;
     }
 
-    // width 0: an element with an index array only (materials).
-    bool readElement(const Record& r, const std::string& directName, const std::string& indexName, size_t width,
+    struct ElementKind {
+        // As the status texts name it.
+        const char* name;
+        const char* directName;
+        const char* indexName;
+        // 0: an element with an index array only (materials).
+        size_t width;
+    };
+
+    bool readElement(const Record& r, const ElementKind& kind, const MeshGeometry& mesh,
                      std::vector<LayerElement>& list, std::vector<int64_t>& ids)
     {
         std::vector<int> index;
-        if (!ints(r, indexName, index)) {
+        if (!ints(r, kind.indexName, index)) {
             return false;
         }
         LayerArray direct;
-        if (width > 0) {
-            const std::vector<double> values = reals(r, directName);
-            if (!groupsOf(width, values, directName)) {
+        if (kind.width > 0) {
+            const std::vector<double> values = reals(r, kind.directName);
+            if (!groupsOf(kind.width, values, kind.directName)) {
                 return false;
             }
-            if (width == 2) {
+            if (kind.width == 2) {
                 std::vector<Double2> pairs;
                 for (size_t i = 0; i < values.size(); i += 2) {
                     pairs.push_back({values[i], values[i + 1]});
@@ -157,14 +183,67 @@ private:
                 direct = LayerArray::doubles4(std::move(quads));
             }
         }
-        const auto text = [&r](const char* child) {
-            const Record* c = r.child(child);
-            return c ? c->text(0) : std::string();
-        };
-        list.emplace_back(text("Name"), mappingMode(text("MappingInformationType")),
-                          referenceMode(text("ReferenceInformationType")), std::move(direct),
+        const Record* mappingRecord = r.child("MappingInformationType");
+        const Record* referenceRecord = r.child("ReferenceInformationType");
+        const std::string element = std::string("has a ") + kind.name + " element ";
+        if (mappingRecord == nullptr) {
+            return fail(element + "with no MappingInformationType");
+        }
+        if (referenceRecord == nullptr) {
+            return fail(element + "with no ReferenceInformationType");
+        }
+        MappingMode mapping = MappingMode::None;
+        ReferenceMode reference = ReferenceMode::Direct;
+        if (!mappingMode(mappingRecord->text(0), mapping)) {
+            return fail(element + "with the unknown mapping '" + mappingRecord->text(0) + "'");
+        }
+        if (!referenceMode(referenceRecord->text(0), reference)) {
+            return fail(element + "with the unknown reference '" + referenceRecord->text(0) + "'");
+        }
+        if (!fitsMesh(kind, mapping, reference, direct, index, mesh)) {
+            return false;
+        }
+        const Record* name = r.child("Name");
+        list.emplace_back(name ? name->text(0) : std::string(), mapping, reference, std::move(direct),
                           LayerArray::ints(std::move(index)));
         ids.push_back(r.integer(0));
+        return true;
+    }
+
+    // An element mapped by control point, polygon vertex or polygon holds one value (or, through
+    // its index array, one index to a value it has) for each of them; material indices may also
+    // be left empty.
+    bool fitsMesh(const ElementKind& kind, MappingMode mapping, ReferenceMode reference, const LayerArray& direct,
+                  const std::vector<int>& index, const MeshGeometry& mesh)
+    {
+        size_t target = 0;
+        std::string targets;
+        if (mapping == MappingMode::ByControlPoint) {
+            target = mesh.controlPoints.size();
+            targets = "control points";
+        } else if (mapping == MappingMode::ByPolygonVertex) {
+            target = mesh.polygonVertices.size();
+            targets = "polygon corners";
+        } else if (mapping == MappingMode::ByPolygon) {
+            target = mesh.polygonStarts.size();
+            targets = "polygons";
+        } else {
+            return true;
+        }
+        const bool indexed = kind.width == 0 || reference == ReferenceMode::IndexToDirect;
+        const size_t count = indexed ? index.size() : static_cast<size_t>(direct.count());
+        if (count != target && !(kind.width == 0 && count == 0)) {
+            return fail("has " + std::to_string(count) + " " + kind.name + (indexed ? " indices" : " values") +
+                        " for " + std::to_string(target) + " " + targets);
+        }
+        if (kind.width > 0 && indexed) {
+            for (const int i : index) {
+                if (i < 0 || i >= direct.count()) {
+                    return fail("has the " + std::string(kind.name) + " index " + std::to_string(i) + " outside its " +
+                                std::to_string(direct.count()) + " values");
+                }
+            }
+        }
         return true;
     }
 

@@ -4,6 +4,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <new>
+#include <system_error>
 
 #include "platform/fbx/AsciiParser.h"
 #include "platform/fbx/BinaryParser.h"
@@ -12,6 +15,18 @@
 #include "platform/fbx/SceneBuilder.h"
 
 namespace fbx {
+
+namespace {
+
+const char OUT_OF_MEMORY[] = "Out of memory: the file needs more memory than there is";
+
+std::string tooLarge(uint64_t bytes)
+{
+    return "Too large: the file has " + std::to_string(bytes) + " bytes, more than the " +
+           std::to_string(Importer::MAX_FILE_BYTES) + " an import reads";
+}
+
+} // namespace
 
 Importer* Importer::create(Manager* manager, const std::string& name)
 {
@@ -32,27 +47,54 @@ bool Importer::initialize(const std::string& path, int format, IOSettings*)
     if (!ReaderRegistry::isReader(format)) {
         return fail("Unknown reader format " + std::to_string(format));
     }
+    bool read = false;
+    try {
+        read = readFile(path);
+    } catch (const std::bad_alloc&) {
+        read = fail(OUT_OF_MEMORY);
+    }
+    if (!read) {
+        std::string().swap(bytes_);
+        return false;
+    }
+    initialized_ = true;
+    initializeFailed_ = false;
+    return true;
+}
+
+bool Importer::readFile(const std::string& path)
+{
     errno = 0;
     // C streams: reading a directory fails with an error here instead of throwing.
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
         return fail(std::string("Cannot open the file: ") + std::strerror(errno));
     }
+    std::error_code sizeError;
+    const uint64_t size = std::filesystem::file_size(path, sizeError);
+    if (!sizeError) {
+        if (size > MAX_FILE_BYTES) {
+            std::fclose(file);
+            return fail(tooLarge(size));
+        }
+        bytes_.reserve(size);
+    }
     char chunk[65536];
     size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+    // A file that grows while it is read is still cut off at the limit.
+    while (bytes_.size() <= MAX_FILE_BYTES && (got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
         bytes_.append(chunk, got);
     }
     const bool readFailed = std::ferror(file) != 0;
     const int readError = errno;
     std::fclose(file);
     if (readFailed) {
-        bytes_.clear();
         return fail(readError != 0 ? std::string("Cannot read the file: ") + std::strerror(readError)
                                    : std::string("Cannot read the file"));
     }
-    initialized_ = true;
-    initializeFailed_ = false;
+    if (bytes_.size() > MAX_FILE_BYTES) {
+        return fail(tooLarge(bytes_.size()));
+    }
     return true;
 }
 
@@ -67,8 +109,18 @@ bool Importer::import(Scene* scene)
         return initializeFailed_ ? false : fail("The importer is not initialised");
     }
     initialized_ = false;
+    try {
+        return parse(*scene);
+    } catch (const std::bad_alloc&) {
+        // What was built so far is gone with the stack; the scene stays empty.
+        return fail(OUT_OF_MEMORY);
+    }
+}
+
+bool Importer::parse(Scene& scene)
+{
     const std::string bytes = std::move(bytes_);
-    bytes_.clear();
+    std::string().swap(bytes_);
     Document document;
     std::string error;
     const bool parsed = BinaryParser::isBinary(bytes) ? BinaryParser::parse(bytes, document, error)
@@ -77,7 +129,7 @@ bool Importer::import(Scene* scene)
     if (!parsed || !SceneBuilder::build(document, content, error)) {
         return fail(error);
     }
-    scene->setContent(std::move(content));
+    scene.setContent(std::move(content));
     return true;
 }
 

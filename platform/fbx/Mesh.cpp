@@ -19,6 +19,20 @@ Double4 Mesh::controlPointAt(int i) const
     return geometry_.controlPoints[static_cast<size_t>(i)];
 }
 
+int Mesh::polygonStart(int p) const
+{
+    return p >= 0 && p < polygonCount() ? geometry_.polygonStarts[static_cast<size_t>(p)] : 0;
+}
+
+int Mesh::polygonSize(int p) const
+{
+    if (p < 0 || p >= polygonCount()) {
+        return 0;
+    }
+    const int end = p + 1 < polygonCount() ? geometry_.polygonStarts[static_cast<size_t>(p) + 1] : polygonVertexCount();
+    return end - polygonStart(p);
+}
+
 int Mesh::diffuseUVCount() const
 {
     const Layer* first = layer(0);

@@ -20,7 +20,8 @@ struct MeshGeometry {
     std::vector<Double4> controlPoints;
     // Control-point indices, the corners of one polygon consecutive.
     std::vector<int> polygonVertices;
-    int polygonCount = 0;
+    // Where each polygon's corners start in polygonVertices.
+    std::vector<int> polygonStarts;
     std::vector<LayerElement> normals;
     std::vector<LayerElement> uvs;
     std::vector<LayerElement> materials;
@@ -36,7 +37,11 @@ public:
     int polygonVertexCount() const { return static_cast<int>(geometry_.polygonVertices.size()); }
     // Control-point indices (never negative, always below the control-point count).
     const std::vector<int>& polygonVertices() const { return geometry_.polygonVertices; }
-    int polygonCount() const { return geometry_.polygonCount; }
+    int polygonCount() const { return static_cast<int>(geometry_.polygonStarts.size()); }
+    // Polygon p's first corner in polygonVertices and its number of corners; 0 for both when p
+    // is out of range.
+    int polygonStart(int p) const;
+    int polygonSize(int p) const;
 
     int controlPointsCount() const { return static_cast<int>(geometry_.controlPoints.size()); }
     // (x, y, z, 1); zero when i is out of range.

@@ -1,17 +1,14 @@
 // Node hierarchy and transform evaluation.
 #include "platform/fbx/Node.h"
 
+#include <vector>
+
 namespace fbx {
 
 bool Node::adopt(Node* child)
 {
-    if (child == nullptr || child->parent_ != nullptr) {
+    if (child == nullptr || child == this || child->parent_ != nullptr) {
         return false;
-    }
-    for (const Node* n = this; n != nullptr; n = n->parent_) {
-        if (n == child) {
-            return false;
-        }
     }
     child->parent_ = this;
     addSource(child);
@@ -60,11 +57,15 @@ AffineMatrix Node::evaluateLocalTransform() const
 
 AffineMatrix Node::evaluateGlobalTransform() const
 {
-    AffineMatrix global = evaluateLocalTransform();
-    for (const Node* n = parent_; n != nullptr; n = n->parent_) {
-        global = n->evaluateLocalTransform() * global;
+    std::vector<const Node*> pending;
+    for (const Node* n = this; n != nullptr && !n->global_; n = n->parent_) {
+        pending.push_back(n);
     }
-    return global;
+    for (auto n = pending.rbegin(); n != pending.rend(); ++n) {
+        const Node* parent = (*n)->parent_;
+        (*n)->global_ = parent ? *parent->global_ * (*n)->evaluateLocalTransform() : (*n)->evaluateLocalTransform();
+    }
+    return *global_;
 }
 
 } // namespace fbx

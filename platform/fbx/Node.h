@@ -1,6 +1,8 @@
 // A node of the scene hierarchy: children, mesh attribute and transform properties.
 #pragma once
 
+#include <optional>
+
 #include "platform/fbx/AffineMatrix.h"
 #include "platform/fbx/Mesh.h"
 #include "platform/fbx/Object.h"
@@ -21,19 +23,22 @@ public:
     // The first Mesh source; null when the node has none.
     Mesh* mesh() const { return source<Mesh>(0); }
 
-    // Makes `child` a child of this node; refused (false) when that would make a cycle or
-    // when the child already has a parent.
+    // Makes `child` a child of this node; refused (false) when the child is this node or already
+    // has a parent. The caller rules out longer cycles: a walk up the chain per link would make
+    // a long chain cost quadratic time, so the scene builder checks a whole file at once.
     bool adopt(Node* child);
 
     // Static transform (no animation is read): local = T Roff Rp Rpre R Rpost^-1 Rp^-1 Soff Sp S Sp^-1.
     AffineMatrix evaluateLocalTransform() const;
-    // Local transforms multiplied up the parent chain.
+    // The parent's global transform times the local one. Computed once for each node, on first
+    // use after the scene is built, so that the nodes of a deep chain do not each walk it.
     AffineMatrix evaluateGlobalTransform() const;
 
 private:
     Double3 vector3(const std::string& property, const Double3& fallback) const;
 
     Node* parent_ = nullptr;
+    mutable std::optional<AffineMatrix> global_;
 };
 
 } // namespace fbx

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 
 #include "platform/fbx/Class.h"
@@ -9,6 +10,8 @@
 #include "platform/fbx/Property.h"
 
 namespace fbx {
+
+using PropertyMap = std::map<std::string, Property>;
 
 class Object : public Connectable {
 public:
@@ -22,16 +25,21 @@ public:
     bool isA(Class kind) const { return derivesFrom(class_, kind); }
     const std::string& name() const { return name_; }
 
-    // Case-sensitive; null when the object has no such property.
-    Property* findProperty(const std::string& propertyName);
+    // Case-sensitive: the object's own property, else its type's default; null when neither has it.
     const Property* findProperty(const std::string& propertyName) const;
-    // Sets a property, replacing one of the same name.
+    // Sets an own property, replacing one of the same name.
     Property& setProperty(Property property);
+    // The own property of that name, made from the default (without its sources) or empty when
+    // there is none, so that a connection can add sources to this object's alone.
+    Property& ownProperty(const std::string& propertyName);
+    // Defaults shared by every object of one type, instead of a copy in each.
+    void setDefaults(std::shared_ptr<const PropertyMap> defaults) { defaults_ = std::move(defaults); }
 
 private:
     Class class_;
     std::string name_;
-    std::map<std::string, Property> properties_;
+    PropertyMap properties_;
+    std::shared_ptr<const PropertyMap> defaults_;
 };
 
 } // namespace fbx

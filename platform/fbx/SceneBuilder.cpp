@@ -3,6 +3,8 @@
 #include "platform/fbx/SceneBuilder.h"
 
 #include <map>
+#include <unordered_map>
+#include <utility>
 
 #include "platform/fbx/FileTexture.h"
 #include "platform/fbx/GeometryReader.h"
@@ -24,18 +26,68 @@ std::string objectName(const std::string& stored)
     return ascii == std::string::npos ? stored : stored.substr(ascii + 2);
 }
 
-void applyProperties(Object& object, const Record* properties70)
+// The "P" entries of a Properties70 record: name, type, label, flags, then the values.
+PropertyMap readProperties(const Record* properties70)
 {
+    PropertyMap out;
     if (properties70 == nullptr) {
-        return;
+        return out;
     }
     for (const Record& p : properties70->children) {
         if (p.name != "P" || p.values.size() < 4) {
             continue;
         }
-        object.setProperty(Property(p.text(0), p.text(1), std::vector<Value>(p.values.begin() + 4, p.values.end())));
+        out.insert_or_assign(p.text(0),
+                             Property(p.text(0), p.text(1), std::vector<Value>(p.values.begin() + 4, p.values.end())));
     }
+    return out;
 }
+
+// The node trees built so far as disjoint sets, one per tree: a link from a parent to a child
+// without a parent closes a cycle exactly when both are in one tree. Union by size and path
+// halving keep every check near constant time, however long the chains.
+class Trees {
+public:
+    bool sameTree(const Node* a, const Node* b) { return find(index(a)) == find(index(b)); }
+
+    void join(const Node* a, const Node* b)
+    {
+        size_t x = find(index(a));
+        size_t y = find(index(b));
+        if (x == y) {
+            return;
+        }
+        if (size_[x] < size_[y]) {
+            std::swap(x, y);
+        }
+        parent_[y] = x;
+        size_[x] += size_[y];
+    }
+
+private:
+    size_t index(const Node* node)
+    {
+        const auto [found, added] = index_.try_emplace(node, parent_.size());
+        if (added) {
+            parent_.push_back(parent_.size());
+            size_.push_back(1);
+        }
+        return found->second;
+    }
+
+    size_t find(size_t i)
+    {
+        while (parent_[i] != i) {
+            parent_[i] = parent_[parent_[i]];
+            i = parent_[i];
+        }
+        return i;
+    }
+
+    std::unordered_map<const Node*, size_t> index_;
+    std::vector<size_t> parent_;
+    std::vector<size_t> size_;
+};
 
 class Builder {
 public:
@@ -59,7 +111,7 @@ public:
                 connect(c);
             }
         }
-        return true;
+        return checkDepth();
     }
 
 private:
@@ -79,7 +131,8 @@ private:
         for (const Record& type : definitions->children) {
             const Record* propertyTemplate = type.name == "ObjectType" ? type.child("PropertyTemplate") : nullptr;
             if (propertyTemplate != nullptr) {
-                templates_[type.text(0)] = propertyTemplate->child("Properties70");
+                templates_[type.text(0)] =
+                    std::make_shared<const PropertyMap>(readProperties(propertyTemplate->child("Properties70")));
             }
         }
     }
@@ -116,9 +169,31 @@ private:
             object = std::make_unique<Object>(Class::Object, name);
         }
         const auto found = templates_.find(r.name);
-        applyProperties(*object, found == templates_.end() ? nullptr : found->second);
-        applyProperties(*object, r.child("Properties70"));
+        if (found != templates_.end()) {
+            object->setDefaults(found->second);
+        }
+        for (auto& [propertyName, property] : readProperties(r.child("Properties70"))) {
+            object->setProperty(std::move(property));
+        }
         ids_[id] = add(std::move(object));
+        return true;
+    }
+
+    bool checkDepth()
+    {
+        std::vector<std::pair<const Node*, int>> pending{{content_.root, 0}};
+        while (!pending.empty()) {
+            const auto [node, depth] = pending.back();
+            pending.pop_back();
+            if (depth > SceneBuilder::MAX_NODE_DEPTH) {
+                error_ = "Too deep: the nodes nest more than " + std::to_string(SceneBuilder::MAX_NODE_DEPTH) +
+                         " levels below the root";
+                return false;
+            }
+            for (int i = 0; i < node->childCount(); ++i) {
+                pending.emplace_back(node->child(i), depth + 1);
+            }
+        }
         return true;
     }
 
@@ -149,24 +224,25 @@ private:
         Object* dst = destination->second;
         if (c.text(0) == "OO") {
             if (src->isA(Class::Node) && dst->isA(Class::Node)) {
-                static_cast<Node*>(dst)->adopt(static_cast<Node*>(src));
+                Node* child = static_cast<Node*>(src);
+                Node* parent = static_cast<Node*>(dst);
+                if (!trees_.sameTree(parent, child) && parent->adopt(child)) {
+                    trees_.join(parent, child);
+                }
             } else if (src != dst) {
                 dst->addSource(src);
             }
         } else if (c.text(0) == "OP") {
             const std::string& propertyName = c.text(3);
-            Property* property = dst->findProperty(propertyName);
-            if (property == nullptr) {
-                property = &dst->setProperty(Property(propertyName, "", {}));
-            }
-            property->addSource(src);
+            dst->ownProperty(propertyName).addSource(src);
         }
     }
 
     SceneContent& content_;
     std::string& error_;
-    std::map<std::string, const Record*> templates_;
+    std::map<std::string, std::shared_ptr<const PropertyMap>> templates_;
     std::map<int64_t, Object*> ids_;
+    Trees trees_;
 };
 
 } // namespace

@@ -10,7 +10,11 @@ namespace fbx {
 
 class SceneBuilder {
 public:
-    // False with `error` set when an object record is damaged.
+    // Levels of nodes below the root that a scene may have: far beyond real rigs (tens of
+    // levels), and low enough that callers may walk the tree recursively.
+    static constexpr int MAX_NODE_DEPTH = 1000;
+
+    // False with `error` set when an object record is damaged or the nodes nest too deeply.
     static bool build(const Document& document, SceneContent& out, std::string& error);
 };
 

@@ -19,13 +19,20 @@ public:
     static Value float64(double v) { return {'D', v}; }
     static Value text(std::string v) { return {'S', std::move(v)}; }
     static Value raw(std::string v) { return {'R', std::move(v)}; }
-    static Value integers(char code, std::vector<int64_t> v) { return {code, std::move(v)}; }
-    static Value reals(char code, std::vector<double> v) { return {code, std::move(v)}; }
+    // An array kept as the file stores it: little-endian elements of the code's width, so that
+    // booleans take one byte each and 32-bit numbers four. Trailing bytes short of an element
+    // are not an element.
+    static Value array(char code, std::string elementBytes) { return {code, Array{std::move(elementBytes)}}; }
+    // Arrays from numbers, each narrowed to the code's width.
+    static Value integers(char code, const std::vector<int64_t>& v);
+    static Value reals(char code, const std::vector<double>& v);
+    // Bytes per element of an array code: 8 for d and l, 4 for f and i, 1 for b, 0 for others.
+    static size_t elementWidth(char code);
 
     char code() const { return code_; }
     bool isNumber() const;
-    bool isArray() const;
-    bool isRealArray() const { return std::holds_alternative<std::vector<double>>(data_); }
+    bool isArray() const { return std::holds_alternative<Array>(data_); }
+    bool isRealArray() const { return isArray() && (code_ == 'f' || code_ == 'd'); }
 
     // Numbers convert between integer and real; any other value reads as 0.
     int64_t asInteger() const;
@@ -36,10 +43,20 @@ public:
     std::vector<int64_t> toIntegers() const;
     std::vector<double> toReals() const;
     size_t arraySize() const;
+    // Element i converted alone, without a widened copy of the array; 0 past its end.
+    int64_t integerAt(size_t i) const;
+    double realAt(size_t i) const;
 
 private:
-    using Data = std::variant<int64_t, double, std::string, std::vector<int64_t>, std::vector<double>>;
+    struct Array {
+        std::string bytes;
+    };
+    using Data = std::variant<int64_t, double, std::string, Array>;
     Value(char code, Data data) : code_(code), data_(std::move(data)) {}
+
+    // Element i, which the caller has checked is there, by the array's code.
+    double realAt(const Array& a, size_t i) const;
+    int64_t integerAt(const Array& a, size_t i) const;
 
     char code_;
     Data data_;

@@ -23,12 +23,15 @@ uniform int numPointLights;
 uniform vec3 pointLightPositions[MAX_POINT_LIGHTS];
 uniform vec3 pointLightColors[MAX_POINT_LIGHTS];
 uniform float pointLightRanges[MAX_POINT_LIGHTS];
+// Place in the point-light arrays of the light whose cube "depthMap" holds; -1: none.
+uniform int shadowLightIndex;
 
 flat in vec3 sunTravel;
 flat in vec3 sunColour;
 flat in float moonStrength;
 flat in float daylight;
 flat in vec2 shadowDepthPerUnit;
+flat in vec2 shadowTexelWorld;
 flat in vec3 shadowLightWorld;
 
 const vec3 MOON_COLOUR = vec3(0.2, 0.25, 0.4);
@@ -46,15 +49,12 @@ struct Lighting {
 
 // Orthographic map lookup with a 2 x 2 comparison; outside the map is lit. The bias grows with
 // the slope towards the light and with the map's texel size, against acne at grazing sunlight.
-float mapShadow(sampler2D map, mat4 viewToLight, float depthScale, vec3 p, float cosine)
+float mapShadow(sampler2D map, mat4 viewToLight, float depthScale, float texel, vec3 p, float cosine)
 {
     vec3 s = (viewToLight * vec4(p, 1.0)).xyz * 0.5 + 0.5;
     if (any(lessThan(s, vec3(0.0))) || any(greaterThan(s, vec3(1.0)))) {
         return 1.0;
     }
-    vec2 worldPerMap = 2.0 / vec2(length(vec3(viewToLight[0][0], viewToLight[1][0], viewToLight[2][0])),
-                                  length(vec3(viewToLight[0][1], viewToLight[1][1], viewToLight[2][1])));
-    float texel = max(worldPerMap.x, worldPerMap.y) / float(textureSize(map, 0).x);
     float c = max(cosine, 0.05);
     float slope = min(sqrt(1.0 - c * c) / c, 10.0);
     float bias = depthScale * (0.01 + 1.5 * texel * (1.0 + slope));
@@ -62,7 +62,15 @@ float mapShadow(sampler2D map, mat4 viewToLight, float depthScale, vec3 p, float
     return dot(step(vec4(s.z - bias), stored), vec4(0.25));
 }
 
-// Only the first point light has a cube; it stores distance / range per direction.
+// Light 0's and light 1's map factors: 1 lit, 0 shadowed.
+vec2 mapShadows(vec3 p, float sunCosine)
+{
+    return vec2(
+        mapShadow(cameraDepthTexture, lightViewMatrix, shadowDepthPerUnit.x, shadowTexelWorld.x, p, sunCosine),
+        mapShadow(mapDepthTexture, lightMapViewMatrix, shadowDepthPerUnit.y, shadowTexelWorld.y, p, sunCosine));
+}
+
+// The cube stores distance / range per direction from its light.
 float cubeShadow(vec3 p, float range)
 {
     vec3 fromLight = (viewToModelMatrix * vec4(p, 1.0)).xyz - shadowLightWorld;
@@ -70,29 +78,36 @@ float cubeShadow(vec3 p, float range)
     return length(fromLight) / range <= stored + CUBE_BIAS ? 1.0 : 0.0;
 }
 
+// The shadow light's share is kept apart so that its cube is read once, not once per light.
 vec3 pointLighting(vec3 p, vec3 n)
 {
     int count = min(numPointLights, MAX_POINT_LIGHTS);
-    vec3 sum = vec3(0.0);
+    vec3 unshadowed = vec3(0.0);
+    vec3 shadowed = vec3(0.0);
     for (int i = 0; i < count; ++i) {
         vec3 toLight = pointLightPositions[i] - p;
-        float d = length(toLight);
+        float d2 = dot(toLight, toLight);
+        float d = sqrt(d2);
         float range = max(pointLightRanges[i], 1e-4);
-        float edge = clamp(1.0 - pow(d / range, 4.0), 0.0, 1.0);
-        float attenuation = edge * edge / (1.0 + POINT_FALLOFF * d * d);
-        float diffuse = max(dot(n, toLight / max(d, 1e-4)), 0.0);
-        float shadow = i == 0 ? cubeShadow(p, range) : 1.0;
-        sum += pointLightColors[i] * (diffuse * attenuation * shadow);
+        float r2 = d2 / (range * range);
+        float edge = clamp(1.0 - r2 * r2, 0.0, 1.0);
+        float attenuation = edge * edge / (1.0 + POINT_FALLOFF * d2);
+        float diffuse = max(dot(n, toLight), 0.0) / max(d, 1e-4);
+        vec3 share = pointLightColors[i] * (diffuse * attenuation);
+        if (i == shadowLightIndex) {
+            shadowed = share;
+        } else {
+            unshadowed += share;
+        }
     }
-    return sum;
+    float shadowRange = max(pointLightRanges[clamp(shadowLightIndex, 0, MAX_POINT_LIGHTS - 1)], 1e-4);
+    return unshadowed + shadowed * cubeShadow(p, shadowRange);
 }
 
 Lighting lightSurface(vec3 albedo, vec3 p, vec3 n, float occlusion)
 {
     float sunCosine = dot(n, -sunTravel);
-    vec2 shadows = vec2(
-        mapShadow(cameraDepthTexture, lightViewMatrix, shadowDepthPerUnit.x, p, sunCosine),
-        mapShadow(mapDepthTexture, lightMapViewMatrix, shadowDepthPerUnit.y, p, sunCosine));
+    vec2 shadows = mapShadows(p, sunCosine);
     float sun = max(sunCosine, 0.0) * min(shadows.x, shadows.y);
     float moon = moonStrength * max(dot(n, sunTravel), 0.0);
     vec3 points = pointLighting(p, n);

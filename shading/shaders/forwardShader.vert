@@ -20,15 +20,19 @@ uniform vec3 light;
 uniform mat4 lightViewMatrix;
 uniform mat4 lightMapViewMatrix;
 uniform mat4 viewToModelMatrix;
+uniform sampler2D cameraDepthTexture;
+uniform sampler2D mapDepthTexture;
 uniform int numPointLights;
 const int MAX_POINT_LIGHTS = 8;
 uniform vec3 pointLightPositions[MAX_POINT_LIGHTS];
+uniform int shadowLightIndex;
 
 flat out vec3 sunTravel;
 flat out vec3 sunColour;
 flat out float moonStrength;
 flat out float daylight;
 flat out vec2 shadowDepthPerUnit;
+flat out vec2 shadowTexelWorld;
 flat out vec3 shadowLightWorld;
 
 const vec3 HIGH_SUN = vec3(1.0, 0.98, 0.94);
@@ -50,6 +54,14 @@ float depthPerUnit(mat4 viewToLight)
     return 0.5 * length(vec3(viewToLight[0][2], viewToLight[1][2], viewToLight[2][2]));
 }
 
+// World units per texel of a shadow map, along its coarser axis.
+float mapTexelWorld(mat4 viewToLight, sampler2D map)
+{
+    vec2 worldPerMap = 2.0 / vec2(length(vec3(viewToLight[0][0], viewToLight[1][0], viewToLight[2][0])),
+                                  length(vec3(viewToLight[0][1], viewToLight[1][1], viewToLight[2][1])));
+    return max(worldPerMap.x, worldPerMap.y) / float(textureSize(map, 0).x);
+}
+
 void setUpLighting()
 {
     // Lit faces must agree with the shadow maps, so the sun shines along the shadow camera's axis.
@@ -60,7 +72,10 @@ void setUpLighting()
     moonStrength = smoothstep(-0.02, 0.12, -elevation);
     daylight = smoothstep(-0.15, 0.2, elevation);
     shadowDepthPerUnit = vec2(depthPerUnit(lightViewMatrix), depthPerUnit(lightMapViewMatrix));
-    shadowLightWorld = (viewToModelMatrix * vec4(pointLightPositions[0], 1.0)).xyz;
+    shadowTexelWorld = vec2(mapTexelWorld(lightViewMatrix, cameraDepthTexture),
+                            mapTexelWorld(lightMapViewMatrix, mapDepthTexture));
+    vec3 shadowLight = pointLightPositions[clamp(shadowLightIndex, 0, MAX_POINT_LIGHTS - 1)];
+    shadowLightWorld = (viewToModelMatrix * vec4(shadowLight, 1.0)).xyz;
 }
 // ---- shared lighting setup: end ----
 

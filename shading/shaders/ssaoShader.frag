@@ -1,13 +1,11 @@
 #version 430 core
 // Hemisphere ambient occlusion from the view-space G-buffer: 1 open, 0 fully occluded.
 
-in vec2 uv;
-
 uniform sampler2D positionTexture;
 uniform sampler2D normalTexture;
 uniform sampler2D noiseTexture;
 const int KERNEL_SIZE = 64;
-const int SAMPLE_STRIDE = 4;
+const int SAMPLE_STRIDE = 8;
 
 uniform vec3 kernel[KERNEL_SIZE];
 uniform mat4 projection;
@@ -35,29 +33,36 @@ float sceneDepth(vec2 probeUv, ivec2 size)
 
 void main()
 {
-    vec3 origin = textureLod(positionTexture, uv, 0.0).xyz;
+    // The target has the G-buffer's size, so the pixel is the texel: no filtering needed.
+    ivec2 pixel = ivec2(gl_FragCoord.xy);
+    vec3 origin = texelFetch(positionTexture, pixel, 0).xyz;
     if (origin == vec3(0.0)) {
         occlusion = 1.0;
         return;
     }
-    vec3 n = normalize(textureLod(normalTexture, uv, 0.0).xyz);
+    vec3 n = normalize(texelFetch(normalTexture, pixel, 0).xyz);
     ivec2 size = textureSize(positionTexture, 0);
-    vec2 noiseScale = vec2(size) / vec2(textureSize(noiseTexture, 0));
-    vec3 rotation = textureLod(noiseTexture, uv * noiseScale, 0.0).xyz;
+    // The tile repeats once per its own size in pixels.
+    vec3 rotation = texelFetch(noiseTexture, pixel % textureSize(noiseTexture, 0), 0).xyz;
     vec3 tangent = rotation - n * dot(rotation, n);
     if (dot(tangent, tangent) < 1e-6) {
         tangent = abs(n.x) < 0.9 ? vec3(1.0, 0.0, 0.0) - n * n.x : vec3(0.0, 1.0, 0.0) - n * n.y;
     }
     tangent = normalize(tangent);
-    mat3 tbn = mat3(tangent, cross(n, tangent), n);
+    mat3 tbn = mat3(tangent, cross(n, tangent), n) * RADIUS;
+    // Projection is linear in homogeneous coordinates: a probe's clip position is the origin's plus
+    // the projected offset, so the kernel goes through one 3 x 4 matrix per pixel.
+    vec4 originClip = projection * vec4(origin, 1.0);
+    mat3x4 offsetClip = mat3x4(projection * vec4(tbn[0], 0.0), projection * vec4(tbn[1], 0.0),
+                               projection * vec4(tbn[2], 0.0));
+    vec3 offsetZ = vec3(tbn[0].z, tbn[1].z, tbn[2].z);
 
-    // Each pixel of a 2 x 2 block takes every fourth sample, so a block covers the whole kernel at
-    // a quarter of the cost; the 4 x 4 blur that follows merges the blocks.
-    int first = (int(gl_FragCoord.x) & 1) + 2 * (int(gl_FragCoord.y) & 1);
+    // Each pixel of a 2 x 4 block takes every eighth sample, so a block covers the whole kernel at
+    // an eighth of the cost; every window of the 4 x 4 blur that follows holds two whole blocks.
+    int first = (pixel.x & 1) + 2 * (pixel.y & 3);
     float occluded = 0.0;
     for (int i = first; i < KERNEL_SIZE; i += SAMPLE_STRIDE) {
-        vec3 probe = origin + tbn * kernel[i] * RADIUS;
-        vec4 clip = projection * vec4(probe, 1.0);
+        vec4 clip = originClip + offsetClip * kernel[i];
         if (clip.w <= 0.0) {
             continue;
         }
@@ -71,8 +76,9 @@ void main()
         if (sceneZ >= 0.0) {
             continue;
         }
+        float probeZ = origin.z + dot(offsetZ, kernel[i]);
         float nearby = smoothstep(0.0, 1.0, RADIUS / abs(origin.z - sceneZ));
-        occluded += (sceneZ >= probe.z + BIAS ? 1.0 : 0.0) * nearby;
+        occluded += (sceneZ >= probeZ + BIAS ? 1.0 : 0.0) * nearby;
     }
     occlusion = 1.0 - occluded / float(KERNEL_SIZE / SAMPLE_STRIDE);
 }

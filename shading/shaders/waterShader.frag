@@ -30,18 +30,24 @@ vec2 noiseSlope(vec2 q)
     return vec2(hx - h, hy - h);
 }
 
-vec2 swellSlope(vec2 q, vec2 direction, float frequency, float speed, float amplitude)
+// "time" runs from 0 to just below 60 and starts again: every motion repeats within that loop,
+// so the surface does not jump when it wraps. A swell turns a whole number of cycles per loop
+// (cycles x 2 pi / 60 radians per second), and a noise layer drifts a whole number of tiles.
+const float LOOP_SECONDS = 60.0;
+const float RADIANS_PER_CYCLE = 6.2831853 / LOOP_SECONDS;
+
+vec2 swellSlope(vec2 q, vec2 direction, float frequency, float cycles, float amplitude)
 {
-    return direction * (amplitude * frequency * cos(dot(direction, q) * frequency + time * speed));
+    return direction * (amplitude * frequency * cos(dot(direction, q) * frequency + time * cycles * RADIANS_PER_CYCLE));
 }
 
 void main()
 {
-    vec2 slope = noiseSlope(surface * 0.09 + time * vec2(0.011, 0.007)) * 2.5
-               + noiseSlope(surface * 0.23 - time * vec2(0.009, -0.014)) * 1.5;
-    slope += swellSlope(surface, vec2(0.8, 0.6), 2.3, 1.7, 0.02)
-           + swellSlope(surface, vec2(-0.5, 0.87), 3.7, 2.3, 0.012)
-           + swellSlope(surface, vec2(0.2, -0.98), 5.9, 3.1, 0.007);
+    vec2 slope = noiseSlope(surface * 0.09 + time * vec2(1.0, 0.0) / LOOP_SECONDS) * 2.5
+               + noiseSlope(surface * 0.23 + time * vec2(-1.0, 1.0) / LOOP_SECONDS) * 1.5;
+    slope += swellSlope(surface, vec2(0.8, 0.6), 2.3, 16.0, 0.02)
+           + swellSlope(surface, vec2(-0.5, 0.87), 3.7, 22.0, 0.012)
+           + swellSlope(surface, vec2(0.2, -0.98), 5.9, 30.0, 0.007);
     // Far ripples would only shimmer: calm the surface with distance.
     slope /= 1.0 + length(viewPosition) * 0.04;
 

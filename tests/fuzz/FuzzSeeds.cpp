@@ -1,14 +1,19 @@
-// Writes the seed corpus of the FBX fuzzers: the tree files and small scenes that use every
-// kind of record, in each binary layout (into the first folder) and as ASCII (into the second).
+// Writes the seed corpus of the FBX fuzzers: the tree files, small scenes that use every kind of
+// record, and costly shapes (deep and wide node graphs, arrays that inflate far), in each binary
+// layout (into the first folder) and as ASCII (into the second).
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "platform/fbx/Document.h"
 #include "tools/assetgen/TreeModel.h"
 #include "tools/fbxwriter/FbxWriter.h"
+#include "tools/fbxwriter/RecordEncoder.h"
 
 namespace {
 
+using fbx::Record;
+using fbx::Value;
 using fbxwriter::MeshDescription;
 using fbxwriter::SceneDescription;
 using fbxwriter::TextureDescription;
@@ -103,6 +108,67 @@ SceneDescription modes()
     return scene;
 }
 
+// Lean documents for the costly shapes, bare records without the writer's properties so that
+// each run stays short: a node graph, and a mesh whose material indices inflate far beyond
+// their stored size.
+Record header()
+{
+    return Record{"FBXHeaderExtension", {}, {Record{"FBXVersion", {Value::int32(7400)}, {}}}};
+}
+
+Record node(int64_t id)
+{
+    return Record{"Model", {Value::int64(id), Value::text(std::string("N\0\1Model", 8)), Value::text("Null")}, {}};
+}
+
+Record link(int64_t source, int64_t destination)
+{
+    return Record{"C", {Value::text("OO"), Value::int64(source), Value::int64(destination)}, {}};
+}
+
+// `count` nodes, each the child of the one before (a chain) or of the root, linked parent first.
+fbx::Document nodeGraph(int count, bool chained)
+{
+    Record objects{"Objects", {}, {}};
+    Record connections{"Connections", {}, {}};
+    for (int i = 0; i < count; ++i) {
+        objects.children.push_back(node(1 + i));
+        connections.children.push_back(link(1 + i, chained ? i : 0));
+    }
+    fbx::Document document;
+    document.version = 7400;
+    document.records = {header(), objects, connections};
+    return document;
+}
+
+// A triangle whose material element holds `bytes` of zero indices of the given array code.
+fbx::Document inflatingMesh(char code, size_t bytes)
+{
+    Record element{"LayerElementMaterial", {Value::int32(0)},
+                   {Record{"MappingInformationType", {Value::text("ByPolygon")}, {}},
+                    Record{"ReferenceInformationType", {Value::text("IndexToDirect")}, {}},
+                    Record{"Materials", {Value::array(code, std::string(bytes, '\0'))}, {}}}};
+    Record geometry{"Geometry", {Value::int64(100), Value::text(std::string("Tri\0\1Geometry", 13)), Value::text("Mesh")},
+                    {Record{"Vertices", {Value::reals('d', {0, 0, 0, 1, 0, 0, 0, 1, 0})}, {}},
+                     Record{"PolygonVertexIndex", {Value::integers('i', {0, 1, -3})}, {}}, element}};
+    fbx::Document document;
+    document.version = 7400;
+    document.records = {header(), Record{"Objects", {}, {node(1), geometry}},
+                        Record{"Connections", {}, {link(1, 0), link(100, 1)}}};
+    return document;
+}
+
+bool writeBytes(const std::string& path, const std::string& bytes)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    const bool ok = file != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    if (file == nullptr || std::fclose(file) != 0 || !ok) {
+        std::fprintf(stderr, "Cannot write %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
 bool write(const std::string& path, const SceneDescription& scene, const fbxwriter::WriteOptions& options)
 {
     if (!fbxwriter::writeSceneFile(path, scene, options)) {
@@ -149,6 +215,24 @@ int main(int argc, char** argv)
             fbxwriter::WriteOptions ascii;
             ascii.encoding = fbxwriter::WriteOptions::Encoding::Ascii;
             ok = write(asciiFolder + "/" + s.name + ".fbx", s.scene, ascii) && ok;
+        }
+    }
+    // At the depth limit and one past it, wide under the root; within the array budget of a
+    // small file and past it.
+    const struct {
+        const char* name;
+        fbx::Document document;
+        bool ascii;
+    } costly[] = {{"chain-1000", nodeGraph(1000, true), true},
+                  {"chain-1001", nodeGraph(1001, true), true},
+                  {"wide-1000", nodeGraph(1000, false), true},
+                  {"bools-8m", inflatingMesh('b', size_t{8} << 20), false},
+                  {"ints-16m", inflatingMesh('i', size_t{16} << 20), false},
+                  {"bools-80m", inflatingMesh('b', size_t{80} << 20), false}};
+    for (const auto& c : costly) {
+        ok = writeBytes(binaryFolder + "/" + c.name + ".fbx", fbxwriter::RecordEncoder::binary(c.document, true)) && ok;
+        if (c.ascii) {
+            ok = writeBytes(asciiFolder + "/" + c.name + ".fbx", fbxwriter::RecordEncoder::ascii(c.document)) && ok;
         }
     }
     return ok ? 0 : 1;

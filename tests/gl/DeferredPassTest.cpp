@@ -90,6 +90,25 @@ TEST_F(DeferredShaderTest, WithoutPointLightsTheCountIsZero)
     EXPECT_EQ(uniformInt(program(), "numPointLights"), 0);
 }
 
+TEST_F(DeferredShaderTest, TheShadowLightIndexIsThePlaceOfTheCubesLightAmongThePointLights)
+{
+    const std::vector<Light*>& all = scene.lights;
+    // Light 2 casts the cube shadow; moved behind light 3 it takes the second place.
+    const struct {
+        std::vector<Light*> lights;
+        int index;
+    } cases[] = {
+        {all, 0},
+        {{all[0], all[1], all[3], all[2], all[4], all[5]}, 1},
+        {{all[0], all[1], all[3], all[4], all[5]}, -1},
+        {scene.directionalLights, -1},
+    };
+    for (const auto& c : cases) {
+        draw(c.lights);
+        EXPECT_EQ(uniformInt(program(), "shadowLightIndex"), c.index) << "expected place " << c.index;
+    }
+}
+
 TEST_F(DeferredShaderTest, CameraMatricesAndFarPlane)
 {
     draw(scene.lights);

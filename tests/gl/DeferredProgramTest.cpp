@@ -27,6 +27,8 @@ struct Lights {
     float cameraMapDepth = 1.0f;
     float mapDepth = 1.0f;
     float cubeDepth = 1.0f;
+    // Place of the cube's light in the point-light arrays; -1: no light has a cube.
+    int shadowLight = 0;
     // A depth map of light 0 rendered elsewhere, in place of the filled one.
     GLuint cameraMap = 0;
 };
@@ -117,6 +119,7 @@ protected:
         glUniform3f(program_.uniform("pointLightPositions"), fire.x(), fire.y(), fire.z());
         glUniform3f(program_.uniform("pointLightColors"), 1.0f, 0.4f, 0.1f);
         glUniform1f(program_.uniform("pointLightRanges"), 100.0f);
+        glUniform1i(program_.uniform("shadowLightIndex"), lights.shadowLight);
         const Matrix viewToLight = lightProjection().multiply(lightView).multiply(inverseView);
         setMatrix(program_.uniform("lightViewMatrix"), viewToLight);
         setMatrix(program_.uniform("lightMapViewMatrix"), viewToLight);
@@ -279,16 +282,20 @@ INSTANTIATE_TEST_SUITE_P(Maps, DirectionalShadowTest,
     ::testing::Values(ShadowCase{1.0f, 1.0f, true, true}, ShadowCase{0.0f, 1.0f, false, true},
         ShadowCase{1.0f, 0.0f, true, false}, ShadowCase{0.0f, 0.0f, false, false}));
 
-TEST_F(DeferredProgramTest, TheFirstPointLightIsShadowedByItsCube)
+TEST_F(DeferredProgramTest, TheShadowLightIsShadowedByItsCubeAndOnlyIt)
 {
     ASSERT_TRUE(program_.linked()) << program_.log();
     Lights blocked;
     blocked.cubeDepth = 0.0f;
     const Pixel open = at(render(6, Lights{}), NEAR_X, NEAR_Y);
     const Pixel shadowed = at(render(6, blocked), NEAR_X, NEAR_Y);
+    Lights noCaster = blocked;
+    noCaster.shadowLight = -1;
+    const Pixel uncast = at(render(6, noCaster), NEAR_X, NEAR_Y);
     EXPECT_GT(open.r, 0.05f) << "the fire lights the floor under it";
     EXPECT_GT(open.r, open.b) << "in the fire's colour";
     EXPECT_EQ(shadowed.r, 0.0f);
+    EXPECT_EQ(uncast.r, open.r) << "a light without the cube is not shadowed by it";
 }
 
 TEST_F(DeferredProgramTest, TheSunLightsTheFacesThatItsShadowMapSees)

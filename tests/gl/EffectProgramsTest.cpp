@@ -104,6 +104,26 @@ TEST_F(FireProgramTest, TheFlameMovesWithTime)
     EXPECT_NE(draw(0.0f, 1.0f).rgba, draw(0.0f, 1.5f).rgba);
 }
 
+// The time runs from 0 to just below 60 and starts again; the dim fire gets a quarter of it.
+TEST_F(FireProgramTest, TheFlameIsTheSameWhereTheLoopTimeWraps)
+{
+    ASSERT_TRUE(program_.linked()) << program_.log();
+    const std::vector<float> start = draw(0.0f, 0.0f).rgba;
+    for (float loop : {60.0f, 15.0f}) {
+        const std::vector<float> wrapped = draw(0.0f, loop).rgba;
+        int differing = 0;
+        for (size_t i = 0; i < start.size(); i += 4) {
+            bool differs = false;
+            for (size_t c = 0; c < 4; ++c) {
+                differs = differs || std::fabs(start[i + c] - wrapped[i + c]) > 2.0f / 255.0f;
+            }
+            differing += differs ? 1 : 0;
+        }
+        // Rounding may move a texel on the flame's edge across the cut.
+        EXPECT_LE(differing, 2) << "after " << loop << " s";
+    }
+}
+
 class WaterProgramTest : public ::testing::Test {
 protected:
     struct Texel {
@@ -183,6 +203,17 @@ TEST_F(WaterProgramTest, WritesARipplingSurfaceAtWaterLevelIntoTheGBuffer)
 
     const Texel later = draw(2.5f);
     EXPECT_NE(later.normal[0], now.normal[0]) << "the ripples move";
+}
+
+TEST_F(WaterProgramTest, TheRipplesAreTheSameWhereTheLoopTimeWraps)
+{
+    ASSERT_TRUE(program_.linked()) << program_.log();
+    const Texel start = draw(0.0f);
+    const Texel wrapped = draw(60.0f);
+    for (size_t c = 0; c < 3; ++c) {
+        EXPECT_NEAR(wrapped.normal[c], start.normal[c], 1e-4f) << "component " << c;
+    }
+    EXPECT_NEAR(wrapped.diffuse[0], start.diffuse[0], 1.0f / 255.0f);
 }
 
 } // namespace

@@ -72,9 +72,9 @@ TEST_F(FbxColliderTest, ANameWithoutSlashTakesTheColliderFromAFolderOfThatName)
     EXPECT_EQ(loaded.model->collider().triangles()[0].a.x(), 7.0f);
 }
 
-TEST_F(FbxColliderTest, StaticModelsGetEveryWholeCornerTripleAsATriangleInWorldSpace)
+TEST_F(FbxColliderTest, StaticModelsGetTheTrianglesOfEveryPolygonInWorldSpace)
 {
-    // A quad and a triangle: seven corners, read as (0, 1, 2) and (3, 1, 4); corner 5 is left over.
+    // A quad and a triangle: the quad's fan (0, 1, 2) and (0, 2, 3), then (1, 4, 5).
     MeshDescription first = meshOf("First", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {2, 0, 0}, {2, 1, 0}},
                                    {{0, 1, 2, 3}, {1, 4, 5}});
     SceneDescription collider;
@@ -86,15 +86,9 @@ TEST_F(FbxColliderTest, StaticModelsGetEveryWholeCornerTripleAsATriangleInWorldS
     folder.writeMesh("box/collider.fbx", collider);
     const LoadedModel loaded = folder.load("box/box.fbx");
     EXPECT_EQ(loaded.output, "");
-    EXPECT_EQ(corners(loaded.model->collider().triangles()), (std::vector<Float4>{{1, 2, 3, 1},
-                                                                                  {3, 2, 3, 1},
-                                                                                  {3, 4, 3, 1},
-                                                                                  {1, 4, 3, 1},
-                                                                                  {3, 2, 3, 1},
-                                                                                  {5, 2, 3, 1},
-                                                                                  {0, 0, 5, 1},
-                                                                                  {0, 1, 5, 1},
-                                                                                  {1, 0, 5, 1}}));
+    EXPECT_EQ(corners(loaded.model->collider().triangles()),
+              (std::vector<Float4>{{1, 2, 3, 1}, {3, 2, 3, 1}, {3, 4, 3, 1}, {1, 2, 3, 1}, {3, 4, 3, 1}, {1, 4, 3, 1},
+                                   {3, 2, 3, 1}, {5, 2, 3, 1}, {5, 4, 3, 1}, {0, 0, 5, 1}, {0, 1, 5, 1}, {1, 0, 5, 1}}));
     EXPECT_TRUE(loaded.model->collider().volumes().empty());
 }
 

@@ -17,6 +17,37 @@ std::string quadFile()
     return fbxwriter::writeScene(scene, {});
 }
 
+// One triangle named Tri whose geometry holds `inside` after its vertices.
+std::string asciiTriangleWith(const std::string& inside)
+{
+    return "FBXHeaderExtension:  {\n\tFBXVersion: 7400\n}\nObjects:  {\n"
+           "\tGeometry: 2, \"Geometry::Tri\", \"Mesh\" {\n\t\tVertices: *9 {\n\t\t\ta: 0,0,0,1,0,0,0,1,0\n\t\t}\n" +
+           inside + "\t}\n\tModel: 1, \"Model::Tri\", \"Mesh\" {\n\t}\n}\nConnections:  {\n"
+           "\tC: \"OO\",1,0\n\tC: \"OO\",2,1\n}\n";
+}
+
+const char POLYGON[] = "\t\tPolygonVertexIndex: *3 {\n\t\t\ta: 0,1,-3\n\t\t}\n";
+
+// A layer element record with the given mapping and reference lines (either may be empty) and arrays.
+std::string element(const std::string& name, const std::string& mapping, const std::string& reference,
+                    const std::string& arrays)
+{
+    const auto line = [](const char* key, const std::string& value) {
+        return value.empty() ? std::string() : "\t\t\t" + std::string(key) + ": \"" + value + "\"\n";
+    };
+    return "\t\t" + name + ": 0 {\n" + line("MappingInformationType", mapping) +
+           line("ReferenceInformationType", reference) + arrays + "\t\t}\n";
+}
+
+std::string array(const std::string& name, const std::vector<double>& values)
+{
+    std::string text;
+    for (const double v : values) {
+        text += (text.empty() ? "" : ",") + std::to_string(v);
+    }
+    return "\t\t\t" + name + ": *" + std::to_string(values.size()) + " {\n\t\t\t\ta: " + text + "\n\t\t\t}\n";
+}
+
 class FbxLoaderFailureTest : public ::testing::Test {
 protected:
     ModelFileFolder folder;
@@ -51,6 +82,32 @@ TEST_F(FbxLoaderFailureTest, ADamagedModelFileReportsTheImportWithTheReadersStat
          "Damaged file: unterminated string on line 2"},
         {"not FBX", "P6\n1 1\n255\n\x01\x02\x03", "Damaged file: expected a record name, found 'P6' on line 1"},
         {"no version", "FBXHeaderExtension:  {\n}\n", "Not an FBX 7 file: the header has no FBX version"},
+        {"no polygon list", asciiTriangleWith(""), "Damaged file: the geometry 'Tri' has no PolygonVertexIndex"},
+        {"unknown mapping",
+         asciiTriangleWith(POLYGON + element("LayerElementNormal", "ByCorner", "Direct", array("Normals", std::vector<double>(9, 0.0)))),
+         "Damaged file: the geometry 'Tri' has a normal element with the unknown mapping 'ByCorner'"},
+        {"no mapping", asciiTriangleWith(POLYGON + element("LayerElementUV", "", "Direct", array("UV", {0, 0, 1, 0, 0, 1}))),
+         "Damaged file: the geometry 'Tri' has a UV element with no MappingInformationType"},
+        {"unknown reference",
+         asciiTriangleWith(POLYGON + element("LayerElementUV", "ByPolygonVertex", "Indexed", array("UV", {0, 0, 1, 0, 0, 1}))),
+         "Damaged file: the geometry 'Tri' has a UV element with the unknown reference 'Indexed'"},
+        {"no reference", asciiTriangleWith(POLYGON + element("LayerElementMaterial", "ByPolygon", "", array("Materials", {0}))),
+         "Damaged file: the geometry 'Tri' has a material element with no ReferenceInformationType"},
+        {"material indices past the polygons",
+         asciiTriangleWith(POLYGON + element("LayerElementMaterial", "ByPolygon", "IndexToDirect",
+                                             array("Materials", std::vector<double>(1000, 0.0)))),
+         "Damaged file: the geometry 'Tri' has 1000 material indices for 1 polygons"},
+        {"normals short of the control points",
+         asciiTriangleWith(POLYGON + element("LayerElementNormal", "ByControlPoint", "Direct", array("Normals", {1, 0, 0, 0, 0, 1}))),
+         "Damaged file: the geometry 'Tri' has 2 normal values for 3 control points"},
+        {"UV indices short of the corners",
+         asciiTriangleWith(POLYGON + element("LayerElementUV", "ByPolygonVertex", "IndexToDirect",
+                                             array("UV", {0, 0, 1, 0, 0, 1}) + array("UVIndex", {0, 1}))),
+         "Damaged file: the geometry 'Tri' has 2 UV indices for 3 polygon corners"},
+        {"UV index past the UVs",
+         asciiTriangleWith(POLYGON + element("LayerElementUV", "ByPolygonVertex", "IndexToDirect",
+                                             array("UV", {0, 0, 1, 0}) + array("UVIndex", {0, 1, 2}))),
+         "Damaged file: the geometry 'Tri' has the UV index 2 outside its 2 values"},
     };
     for (const auto& c : cases) {
         ModelFileFolder run;
@@ -74,4 +131,18 @@ TEST_F(FbxLoaderFailureTest, ALoadedModelPrintsNothingAndUploadsOneIndexPerCorne
     EXPECT_EQ(loaded.output, "");
     EXPECT_EQ(elementBufferBytes(*loaded.model), 6 * static_cast<int>(sizeof(int)));
     EXPECT_EQ(entries(*loaded.model), (std::vector<Entry>{{texturePath("a.png"), 6}}));
+}
+
+TEST_F(FbxLoaderFailureTest, AConcavePolygonFailsTheWholeFileWithItsLine)
+{
+    fbxwriter::SceneDescription scene;
+    addMeshNode(scene, quadMesh("First"));
+    // An L-shaped hexagon: no fan of its corners covers it.
+    addMeshNode(scene, meshOf("Ell", {{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}, {1, 2, 0}, {0, 2, 0}},
+                              {{0, 1, 2}, {0, 1, 2, 3, 4, 5}}));
+    folder.writeModel("ell/ell.fbx", scene);
+    const LoadedModel loaded = folder.load("ell/ell.fbx");
+    EXPECT_EQ(loaded.output, notConvex("Ell", 1, 6) + NO_VERTICES);
+    EXPECT_TRUE(loaded.model->meshData().positions().empty());
+    EXPECT_TRUE(loaded.model->textures().empty());
 }

@@ -31,29 +31,23 @@ const Float4 STAND_IN_NORMAL{0, 1, 0, 1};
 const std::vector<Float4> NO_NORMALS(6, STAND_IN_NORMAL);
 
 const NormalCase NORMAL_CASES[] = {
-    // The last corner of a control point gives its normal.
+    // Each corner has its own normal.
     {"ByPolygonVertexDirect",
      {"ByPolygonVertex", "Direct"},
      {{0, 0, 1}, {0.25, 0, 1}, {0.5, 0, 1}, {0.75, 0, 1}, {1, 0, 1}, {1.25, 0, 1}},
      {},
-     {{0.75f, 0, 1, 1}, {0.25f, 0, 1, 1}, {1, 0, 1, 1}, {0.75f, 0, 1, 1}, {1, 0, 1, 1}, {1.25f, 0, 1, 1}}},
-    // By polygon vertex the index array is not consulted.
+     {{0, 0, 1, 1}, {0.25f, 0, 1, 1}, {0.5f, 0, 1, 1}, {0.75f, 0, 1, 1}, {1, 0, 1, 1}, {1.25f, 0, 1, 1}}},
+    // Through the index array.
     {"ByPolygonVertexIndexToDirect",
      {"ByPolygonVertex", "IndexToDirect"},
      {{0, 0, 1}, {0.25, 0, 1}, {0.5, 0, 1}, {0.75, 0, 1}, {1, 0, 1}, {1.25, 0, 1}},
      {5, 4, 3, 2, 1, 0},
-     {{0.75f, 0, 1, 1}, {0.25f, 0, 1, 1}, {1, 0, 1, 1}, {0.75f, 0, 1, 1}, {1, 0, 1, 1}, {1.25f, 0, 1, 1}}},
+     {{1.25f, 0, 1, 1}, {1, 0, 1, 1}, {0.75f, 0, 1, 1}, {0.5f, 0, 1, 1}, {0.25f, 0, 1, 1}, {0, 0, 1, 1}}},
     {"ByControlPointDirect",
      {"ByControlPoint", "Direct"},
      {{0, 1, 0}, {0.5, 1, 0}, {1, 1, 0}, {1.5, 1, 0}},
      {},
      {{0, 1, 0, 1}, {0.5f, 1, 0, 1}, {1, 1, 0, 1}, {0, 1, 0, 1}, {1, 1, 0, 1}, {1.5f, 1, 0, 1}}},
-    // Control points past a short direct array read zero.
-    {"ByControlPointDirectShort",
-     {"ByControlPoint", "Direct"},
-     {{1, 0, 0}, {0, 0, 1}},
-     {},
-     {{1, 0, 0, 1}, {0, 0, 1, 1}, {0, 0, 0, 1}, {1, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}}},
     {"ByControlPointIndexToDirect",
      {"ByControlPoint", "IndexToDirect"},
      {{1, 0, 0}, {0, 1, 0}},

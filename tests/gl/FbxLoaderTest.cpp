@@ -177,8 +177,10 @@ TEST_F(FbxLoaderTest, MaterialRunsGiveTheCountsInTheOrderOfTheNodesMaterials)
         std::vector<int> polygonMaterials;
         std::vector<Entry> entries;
     } cases[] = {
-        // A material that comes back starts a third run, paired with the third material.
-        {{0, 0, 1, 1, 1, 0}, {{texturePath("x.png"), 6}, {texturePath("y.png"), 9}, {texturePath("z.png"), 3}}},
+        // A material that comes back joins its group: two groups for the first two materials.
+        {{0, 0, 1, 1, 1, 0}, {{texturePath("x.png"), 9}, {texturePath("y.png"), 9}}},
+        // Groups follow the material indices, whatever order the polygons come in.
+        {{2, 1, 0, 1, 2, 0}, {{texturePath("x.png"), 6}, {texturePath("y.png"), 6}, {texturePath("z.png"), 6}}},
         // Two runs for three materials: the third has no count and gets no entry.
         {{0, 0, 1, 1, 1, 1}, {{texturePath("x.png"), 6}, {texturePath("y.png"), 12}}},
     };

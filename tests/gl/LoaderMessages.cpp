@@ -41,3 +41,9 @@ std::string importFailed(const std::string& path, const std::string& status)
     return reportStart("FbxImporter failed to import") + "FbxImporter failed to import '" + path +
            "' to the scene: " + status + "\n";
 }
+
+std::string notConvex(const std::string& mesh, int polygon, int corners)
+{
+    return reportStart("FbxLoader cannot triangulate") + "FbxLoader cannot triangulate '" + mesh + "': polygon " +
+           std::to_string(polygon) + " of " + std::to_string(corners) + " corners is not convex\n";
+}

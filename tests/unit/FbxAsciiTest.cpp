@@ -33,9 +33,11 @@ std::string link(int source, int destination, const std::string& property = "")
            std::to_string(destination) + (property.empty() ? "" : ", \"" + property + "\"") + "\n";
 }
 
-// A triangle with one normal element of the given modes, 3 normals and 3 indices.
+// A triangle with one normal element of the given modes, 3 normals and 3 indices (by polygon one
+// of each, as many as it maps onto).
 std::string triangle(int id, const std::string& mapping, const std::string& reference)
 {
+    const bool byPolygon = mapping == "ByPolygon";
     return "\tGeometry: " + std::to_string(id) +
            ", \"Geometry::Tri\", \"Mesh\" {\n"
            "\t\tVertices: *9 {\n\t\t\ta: 0,0,0,1,0,0,\n0,1,0\n\t\t}\n"
@@ -43,9 +45,11 @@ std::string triangle(int id, const std::string& mapping, const std::string& refe
            "\t\tLayerElementNormal: 0 {\n"
            "\t\t\tMappingInformationType: \"" +
            mapping + "\"\n\t\t\tReferenceInformationType: \"" + reference +
-           "\"\n"
-           "\t\t\tNormals: *9 {\n\t\t\t\ta: 0,0,1,0,0,1,0,0.5,1\n\t\t\t}\n"
-           "\t\t\tNormalsIndex: *3 {\n\t\t\t\ta: 2,1,0\n\t\t\t}\n\t\t}\n"
+           "\"\n" +
+           (byPolygon ? "\t\t\tNormals: *3 {\n\t\t\t\ta: 0,0,1\n\t\t\t}\n\t\t\tNormalsIndex: *1 {\n\t\t\t\ta: 0\n\t\t\t}\n"
+                      : "\t\t\tNormals: *9 {\n\t\t\t\ta: 0,0,1,0,0,1,0,0.5,1\n\t\t\t}\n"
+                        "\t\t\tNormalsIndex: *3 {\n\t\t\t\ta: 2,1,0\n\t\t\t}\n") +
+           "\t\t}\n"
            "\t\tLayer: 0 {\n\t\t\tLayerElement:  {\n\t\t\t\tType: \"LayerElementNormal\"\n\t\t\t\tTypedIndex: 0\n"
            "\t\t\t}\n\t\t}\n\t}\n";
 }
@@ -197,8 +201,10 @@ TEST(FbxAsciiTest, LayerZeroUsesTheElementsItNames)
         "\tGeometry: 2, \"Geometry::G\", \"Mesh\" {\n"
         "\t\tVertices: *9 {\n\t\t\ta: 0,0,0,1,0,0,0,1,0\n\t\t}\n"
         "\t\tPolygonVertexIndex: *3 {\n\t\t\ta: 0,1,-3\n\t\t}\n"
-        "\t\tLayerElementUV: 0 {\n\t\t\tReferenceInformationType: \"Direct\"\n\t\t\tUV: *2 {\n\t\t\t\ta: 0,0\n\t\t\t}\n\t\t}\n"
-        "\t\tLayerElementUV: 1 {\n\t\t\tReferenceInformationType: \"Direct\"\n"
+        "\t\tLayerElementUV: 0 {\n\t\t\tMappingInformationType: \"AllSame\"\n\t\t\tReferenceInformationType: \"Direct\"\n"
+        "\t\t\tUV: *2 {\n\t\t\t\ta: 0,0\n\t\t\t}\n\t\t}\n"
+        "\t\tLayerElementUV: 1 {\n\t\t\tMappingInformationType: \"ByPolygonVertex\"\n"
+        "\t\t\tReferenceInformationType: \"Direct\"\n"
         "\t\t\tUV: *6 {\n\t\t\t\ta: 0,0,1,0,0,1\n\t\t\t}\n\t\t}\n"
         "\t\tLayer: 1 {\n\t\t\tLayerElement:  {\n\t\t\t\tType: \"LayerElementUV\"\n\t\t\t\tTypedIndex: 0\n\t\t\t}\n\t\t}\n"
         "\t\tLayer: 0 {\n\t\t\tLayerElement:  {\n\t\t\t\tType: \"LayerElementUV\"\n\t\t\t\tTypedIndex: 1\n\t\t\t}\n\t\t}\n"

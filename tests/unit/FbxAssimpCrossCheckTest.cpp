@@ -2,6 +2,7 @@
 // tree files and on ASCII files that Assimp itself writes.
 #include <algorithm>
 #include <memory>
+#include <set>
 
 #include <assimp/Exporter.hpp>
 #include <assimp/Importer.hpp>
@@ -47,6 +48,38 @@ void expectSameSummary(const std::string& path)
         EXPECT_NEAR(ours.low[i], theirs.low[i], 1e-3) << "axis " << i;
         EXPECT_NEAR(ours.high[i], theirs.high[i], 1e-3) << "axis " << i;
     }
+}
+
+// (node, parent) names below the root; Assimp's helper nodes for pivots are left out.
+using Links = std::set<std::pair<std::string, std::string>>;
+
+void assimpLinks(const aiNode& node, const std::string& parent, Links& out)
+{
+    const std::string name = node.mName.C_Str();
+    const bool helper = name.find("$AssimpFbx$") != std::string::npos;
+    if (!helper) {
+        out.insert({name, parent});
+    }
+    for (unsigned c = 0; c < node.mNumChildren; ++c) {
+        assimpLinks(*node.mChildren[c], helper ? parent : name, out);
+    }
+}
+
+void expectSameHierarchy(const std::string& path)
+{
+    const FbxImport scene = FbxImport::file(path);
+    Links ours;
+    for (const fbx::Node* node : scene.nodes()) {
+        ours.insert({node->name(), node->parent() == scene.root() ? "" : node->parent()->name()});
+    }
+    Assimp::Importer importer;
+    const aiScene* theirs = importer.ReadFile(path, 0);
+    ASSERT_NE(theirs, nullptr) << importer.GetErrorString();
+    Links links;
+    for (unsigned c = 0; c < theirs->mRootNode->mNumChildren; ++c) {
+        assimpLinks(*theirs->mRootNode->mChildren[c], "", links);
+    }
+    EXPECT_EQ(ours, links);
 }
 
 std::string exportAscii(const aiScene& scene, const std::string& path)
@@ -162,4 +195,16 @@ TEST(FbxAssimpCrossCheckTest, AssimpsAsciiFileWithANodeChainAgrees)
     TempDirectory directory;
     const std::unique_ptr<aiScene> scene = transformedScene();
     expectSameSummary(exportAscii(*scene, directory.file("chain.fbx")));
+}
+
+TEST(FbxAssimpCrossCheckTest, ExportedFixturesAgreeInCountsHierarchyAndBounds)
+{
+    for (const char* name : {"two_material_box", "hard_box", "quads", "concave", "sheared_chain"}) {
+        for (const char* encoding : {"", "-ascii"}) {
+            const std::string path = std::string(SABLEWICK_SOURCE_DIR) + "/tests/fixtures/fbx/" + name + encoding + ".fbx";
+            SCOPED_TRACE(path);
+            expectSameSummary(path);
+            expectSameHierarchy(path);
+        }
+    }
 }

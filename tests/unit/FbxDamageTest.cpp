@@ -1,10 +1,15 @@
 // Failures of the reader: status texts, and truncated or corrupted files that must fail cleanly.
+#include <fstream>
+#include <optional>
 #include <random>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include "platform/fbx/BinaryParser.h"
+#include "platform/fbx/SceneBuilder.h"
 #include "tests/unit/FbxImport.h"
 #include "tools/fbxwriter/FbxWriter.h"
 
@@ -106,6 +111,8 @@ std::vector<StatusCase> statusCases()
          "Damaged file: the geometry 'Tri' has 4 values in Vertices, not a multiple of 3"},
         {"DuplicateId", asciiDocument("\tModel: 1, \"Model::A\", \"Null\" {\n\t}\n\tModel: 1, \"Model::B\", \"Null\" {\n\t}\n"),
          "Damaged file: the object id 1 appears twice"},
+        {"AsciiHighByteInName", "FBXHeaderExtension:  {\n\tFBXVers\xc3\xa9on: 7400\n}\n",
+         "Damaged file: a byte above 0x7F in the record name on line 2"},
         {"ObjectWithoutId", asciiDocument("\tModel: \"Model::A\", \"Null\" {\n\t}\n"),
          "Damaged file: an object record 'Model' has no id"},
     };
@@ -284,10 +291,82 @@ long peakResidentKilobytes()
     return usage.ru_maxrss;
 }
 
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+
+// What the process used while one piece of work ran: CPU time, and how far the peak resident
+// size rose above the peak before it.
+struct Cost {
+    double cpuSeconds = 0;
+    long peakRiseKilobytes = 0;
+};
+
+template <typename Work>
+Cost measure(Work work)
+{
+    const double cpuBefore = cpuSeconds();
+    const long peakBefore = peakResidentKilobytes();
+    work();
+    return {cpuSeconds() - cpuBefore, peakResidentKilobytes() - peakBefore};
+}
+
+// An import, through `make`, with what it cost.
+template <typename Make>
+FbxImport measuredImport(Make make, Cost& cost)
+{
+    std::optional<FbxImport> imported;
+    cost = measure([&] { imported.emplace(make()); });
+    return std::move(*imported);
+}
+
+// A zlib stream of `bytes` zero bytes at the best ratio, made piece by piece so that the test
+// never holds the inflated data itself.
+std::string compressedZeros(size_t bytes)
+{
+    z_stream stream{};
+    deflateInit(&stream, Z_BEST_COMPRESSION);
+    const std::string zeros(1 << 16, '\0');
+    std::string out;
+    char chunk[1 << 16];
+    size_t left = bytes;
+    int flush = Z_NO_FLUSH;
+    do {
+        const size_t take = left < zeros.size() ? left : zeros.size();
+        left -= take;
+        flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
+        stream.avail_in = static_cast<uInt>(take);
+        do {
+            stream.next_out = reinterpret_cast<Bytef*>(chunk);
+            stream.avail_out = sizeof chunk;
+            deflate(&stream, flush);
+            out.append(chunk, sizeof chunk - stream.avail_out);
+        } while (stream.avail_out == 0);
+    } while (flush != Z_FINISH);
+    deflateEnd(&stream);
+    return out;
+}
+
+// A binary 7.4 file of one top-level record "A" that holds one array property.
+std::string fileWithArray(char code, uint32_t count, uint32_t encoding, const std::string& stored)
+{
+    const std::string property = std::string(1, code) + littleEndian32(count) + littleEndian32(encoding) +
+                                 littleEndian32(static_cast<uint32_t>(stored.size())) + stored;
+    const std::string record = littleEndian32(static_cast<uint32_t>(27 + 13 + 1 + property.size())) + littleEndian32(1) +
+                               littleEndian32(static_cast<uint32_t>(property.size())) + "\x01" "A" + property;
+    return std::string("Kaydara FBX Binary  \0\x1a\0", 23) + littleEndian32(7400) + record + std::string(13, '\0');
+}
+
 } // namespace
 
-// 1 MiB of stored (incompressible) deflate data that claims 1 GiB of doubles: within what deflate
-// could hold, so only inflating tells the claim is false.
+// 1 MiB of stored (incompressible) deflate data that claims 48 MiB of doubles: within what
+// deflate could hold and within the file's array budget, so only inflating tells the claim is
+// false.
 TEST(FbxArrayDamageTest, ACompressedArrayClaimingMoreThanItHoldsFailsWithoutMakingRoomForTheClaim)
 {
     std::string data(1 << 20, '\0');
@@ -301,17 +380,226 @@ TEST(FbxArrayDamageTest, ACompressedArrayClaimingMoreThanItHoldsFailsWithoutMaki
                         reinterpret_cast<const Bytef*>(data.data()), static_cast<uLong>(data.size()), 0),
               Z_OK);
     stored.resize(storedSize);
-    const uint32_t claimedDoubles = (1u << 30) / 8;
-    const std::string property = "d" + littleEndian32(claimedDoubles) + littleEndian32(1) +
-                                 littleEndian32(static_cast<uint32_t>(stored.size())) + stored;
-    const std::string record = littleEndian32(static_cast<uint32_t>(27 + 13 + 1 + property.size())) + littleEndian32(1) +
-                               littleEndian32(static_cast<uint32_t>(property.size())) + "\x01" "A" + property;
-    const std::string file = std::string("Kaydara FBX Binary  \0\x1a\0", 23) + littleEndian32(7400) + record +
-                             std::string(13, '\0');
+    const uint32_t claimedDoubles = (48u << 20) / 8;
+    const std::string file = fileWithArray('d', claimedDoubles, 1, stored);
+    ASSERT_LE(uint64_t{claimedDoubles} * 8, fbx::BinaryParser::arrayBudget(file.size()));
 
     const long before = peakResidentKilobytes();
     const FbxImport scene = FbxImport::bytes(file);
     EXPECT_FALSE(scene.ok());
     EXPECT_EQ(scene.status(), "Damaged file: a compressed array that does not inflate to its length at byte 42");
-    EXPECT_LT(peakResidentKilobytes() - before, 256L * 1024);
+    EXPECT_LT(peakResidentKilobytes() - before, 16L * 1024);
+}
+
+struct StoredWidthCase {
+    const char* name;
+    char code;
+    size_t width;
+};
+
+void PrintTo(const StoredWidthCase& c, std::ostream* os) { *os << c.name; }
+
+class FbxArrayWidthTest : public testing::TestWithParam<StoredWidthCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Codes, FbxArrayWidthTest,
+                         testing::Values(StoredWidthCase{"Booleans", 'b', 1}, StoredWidthCase{"Ints", 'i', 4},
+                                         StoredWidthCase{"Floats", 'f', 4}),
+                         [](const testing::TestParamInfo<StoredWidthCase>& param) { return std::string(param.param.name); });
+
+// 48 MiB of zeros in a file of about 48 KB: the array stays in its stored width, so the import
+// costs its decoded size once, not eight times over.
+TEST_P(FbxArrayWidthTest, ACompressedArrayKeepsItsStoredWidth)
+{
+    const size_t bytes = size_t{48} << 20;
+    const uint32_t count = static_cast<uint32_t>(bytes / GetParam().width);
+    const std::string file = fileWithArray(GetParam().code, count, 1, compressedZeros(bytes));
+    fbx::Document document;
+    std::string error;
+    bool parsed = false;
+    const Cost cost = measure([&] { parsed = fbx::BinaryParser::parse(file, document, error); });
+    ASSERT_TRUE(parsed) << error;
+    const fbx::Value& array = document.records.at(0).values.at(0);
+    EXPECT_EQ(array.code(), GetParam().code);
+    EXPECT_EQ(array.arraySize(), count);
+    EXPECT_LT(cost.peakRiseKilobytes, 64L * 1024);
+}
+
+// A 261 KB file of one compressed boolean array that inflates to 256 MiB, four times the array
+// budget of a small file: refused before anything is inflated.
+TEST(FbxArrayBudgetTest, ArraysPastTheFilesBudgetFailWithAStatus)
+{
+    const uint32_t count = 256u << 20;
+    const std::string file = fileWithArray('b', count, 1, compressedZeros(count));
+    ASSERT_LT(file.size(), 300u * 1024);
+    Cost cost;
+    const FbxImport scene = measuredImport([&] { return FbxImport::bytes(file); }, cost);
+    EXPECT_FALSE(scene.ok());
+    EXPECT_EQ(scene.status(), "Too large: the arrays up to byte 42 hold more than the 67108864 bytes allowed in a file "
+                              "of " + std::to_string(file.size()) + " bytes");
+    EXPECT_LT(cost.peakRiseKilobytes, 16L * 1024);
+}
+
+TEST(FbxArrayBudgetTest, OneArrayPastOneGibibyteFailsWhateverTheFilesSize)
+{
+    const uint32_t count = (1u << 30) / 8 + 1;
+    const std::string file = fileWithArray('d', count, 1, "");
+    const FbxImport scene = FbxImport::bytes(file);
+    EXPECT_FALSE(scene.ok());
+    EXPECT_EQ(scene.status(),
+              "Too large: the array at byte 42 holds 1073741832 bytes, more than the 1073741824 one array may hold");
+}
+
+TEST(FbxArrayBudgetTest, TheBudgetIsSixteenTimesTheFileButAtLeast64Mebibytes)
+{
+    EXPECT_EQ(fbx::BinaryParser::arrayBudget(0), uint64_t{64} << 20);
+    EXPECT_EQ(fbx::BinaryParser::arrayBudget(uint64_t{4} << 20), uint64_t{64} << 20);
+    EXPECT_EQ(fbx::BinaryParser::arrayBudget(uint64_t{10} << 20), uint64_t{160} << 20);
+}
+
+TEST(FbxImporterTest, AFileLargerThanTheLimitFailsInitialisationUnread)
+{
+    const TempDirectory directory;
+    const std::string path = directory.write("large.fbx", "");
+    ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(fbx::Importer::MAX_FILE_BYTES + 1)), 0);
+    Cost cost;
+    const FbxImport scene = measuredImport([&] { return FbxImport::file(path); }, cost);
+    EXPECT_FALSE(scene.ok());
+    EXPECT_EQ(scene.status(), "Too large: the file has 268435457 bytes, more than the 268435456 an import reads");
+    EXPECT_LT(cost.peakRiseKilobytes, 16L * 1024);
+}
+
+namespace {
+
+// A chain of nodes, each the child of the one before, listed parent first as exporters write
+// them: with a walk up the chain for each link this took quadratic time.
+fbxwriter::SceneDescription chain(int length)
+{
+    fbxwriter::SceneDescription scene;
+    scene.nodes.resize(static_cast<size_t>(length));
+    for (int i = 0; i < length; ++i) {
+        scene.nodes[static_cast<size_t>(i)].name = "N" + std::to_string(i);
+        scene.nodes[static_cast<size_t>(i)].parent = i - 1;
+        scene.nodes[static_cast<size_t>(i)].transform.translation = {1, 0, 0};
+    }
+    return scene;
+}
+
+// The same chain as a lean ASCII file: bare node records and their links, about 60 bytes a node.
+std::string asciiChain(int length)
+{
+    std::string objects;
+    std::string links;
+    const auto id = [](int i) { return std::to_string(1000000 + i); };
+    for (int i = 0; i < length; ++i) {
+        objects += "\tModel: " + id(i) + ", \"Model::N" + std::to_string(i) + "\", \"Null\" {\n\t}\n";
+        links += "\tC: \"OO\"," + id(i) + "," + (i == 0 ? std::string("0") : id(i - 1)) + "\n";
+    }
+    return "FBXHeaderExtension:  {\n\tFBXVersion: 7400\n}\nObjects:  {\n" + objects + "}\nConnections:  {\n" + links +
+           "}\n";
+}
+
+} // namespace
+
+TEST(FbxNodeGraphTest, AChainOf300000NodesFailsAsTooDeepInBoundedTimeAndMemory)
+{
+    const std::string text = asciiChain(300000);
+    Cost cost;
+    const FbxImport scene = measuredImport([&] { return FbxImport::bytes(text); }, cost);
+    EXPECT_FALSE(scene.ok());
+    EXPECT_EQ(scene.status(), "Too deep: the nodes nest more than 1000 levels below the root");
+    EXPECT_EQ(scene.root()->childCount(), 0);
+    // Under 1 s of linear work on 21 MB here; quadratic time or a recursion per level would not end.
+    EXPECT_LT(cost.cpuSeconds, 3.0);
+    // About 15 times the text: records and objects, all linear in the file.
+    EXPECT_LT(cost.peakRiseKilobytes, 25L * static_cast<long>(text.size()) / 1024);
+}
+
+TEST(FbxNodeGraphTest, AChainAsDeepAsTheLimitLoadsWithItsTransformsAndOneLevelMoreFails)
+{
+    const int limit = fbx::SceneBuilder::MAX_NODE_DEPTH;
+    const FbxImport deepest = FbxImport::bytes(fbxwriter::writeScene(chain(limit), binary(7400, false)));
+    ASSERT_TRUE(deepest.ok()) << deepest.status();
+    int depth = 0;
+    for (const fbx::Node* n = deepest.node("N" + std::to_string(limit - 1)); n != deepest.root(); n = n->parent()) {
+        ++depth;
+    }
+    EXPECT_EQ(depth, limit);
+    // Three global transforms for every node, as the loader takes them: each chain walked once.
+    double x = 0;
+    const Cost transforms = measure([&] {
+        for (const fbx::Node* n : deepest.nodes()) {
+            x = n->evaluateGlobalTransform().translation()[0] + n->evaluateGlobalTransform().rotation()[0] +
+                n->evaluateGlobalTransform().scaling()[0];
+        }
+    });
+    EXPECT_DOUBLE_EQ(x, limit + 1.0);
+    EXPECT_LT(transforms.cpuSeconds, 0.5);
+    const FbxImport deeper = FbxImport::bytes(fbxwriter::writeScene(chain(limit + 1), binary(7400, false)));
+    EXPECT_FALSE(deeper.ok());
+    EXPECT_EQ(deeper.status(), "Too deep: the nodes nest more than 1000 levels below the root");
+}
+
+// 80,000 children under the root, each with a mesh: every child and mesh look-up takes constant
+// time, where scanning the source list for each made the walk quadratic.
+TEST(FbxNodeGraphTest, EightyThousandChildrenOfTheRootWalkInBoundedTime)
+{
+    fbxwriter::MeshDescription triangle;
+    triangle.name = "Tri";
+    triangle.controlPoints = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    triangle.polygons = {{0, 1, 2}};
+    fbxwriter::SceneDescription scene;
+    scene.meshes = {triangle};
+    const int count = 80000;
+    scene.nodes.resize(count);
+    for (int i = 0; i < count; ++i) {
+        scene.nodes[static_cast<size_t>(i)].name = "N" + std::to_string(i);
+        scene.nodes[static_cast<size_t>(i)].mesh = 0;
+    }
+    const std::string bytes = fbxwriter::writeScene(scene, binary(7500, true));
+    int meshes = 0;
+    const Cost cost = measure([&] {
+        const FbxImport imported = FbxImport::bytes(bytes);
+        ASSERT_TRUE(imported.ok()) << imported.status();
+        const fbx::Node* root = imported.root();
+        for (int i = 0; i < root->childCount(); ++i) {
+            meshes += root->child(i)->mesh() != nullptr ? 1 : 0;
+            meshes += root->child(i)->childCount();
+        }
+    });
+    EXPECT_EQ(meshes, count);
+    EXPECT_LT(cost.cpuSeconds, 2.0);
+}
+
+namespace {
+
+// The process's address space now, from /proc.
+uint64_t addressSpaceBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    uint64_t pages = 0;
+    statm >> pages;
+    return pages * static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
+}
+
+} // namespace
+
+// 21 MB of text that takes about 300 MB to parse, with 64 MiB of address space left: the import
+// ends with a status instead of an uncaught exception.
+TEST(FbxImporterTest, RunningOutOfMemoryEndsTheImportWithAStatus)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers reserve address space of their own";
+#endif
+    const TempDirectory directory;
+    const std::string path = directory.write("chain.fbx", asciiChain(300000));
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_AS, &before), 0);
+    rlimit tight = before;
+    tight.rlim_cur = addressSpaceBytes() + (uint64_t{64} << 20);
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &tight), 0);
+    const FbxImport scene = FbxImport::file(path);
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &before), 0);
+    EXPECT_FALSE(scene.ok());
+    EXPECT_EQ(scene.status(), "Out of memory: the file needs more memory than there is");
+    EXPECT_EQ(scene.root()->childCount(), 0);
 }

@@ -100,6 +100,7 @@ TEST_P(FbxTransformTest, GlobalTransformDecomposes)
     expectNear(global.translation(), GetParam().translation, "translation");
     expectNear(global.rotation(), GetParam().rotation, "rotation");
     expectNear(global.scaling(), GetParam().scaling, "scaling");
+    EXPECT_TRUE(global.rebuildsFromParts());
 }
 
 TEST(FbxTransformChainTest, ParentsApplyFromTheRootDown)
@@ -143,4 +144,18 @@ TEST(FbxTransformChainTest, PartsRebuildTheMatrixAsTranslationRotationXyzScale)
             EXPECT_NEAR(rebuilt.at(r, c), global.at(r, c), TOLERANCE) << r << ", " << c;
         }
     }
+}
+
+TEST(FbxTransformChainTest, ARotatedChildOfANonUniformlyScaledParentIsShearedAndDoesNotRebuild)
+{
+    fbxwriter::SceneDescription scene;
+    scene.nodes = {node("P", -1, make({0, 0, 0}, {0, 0, 0}, {1, 3, 1})),
+                   node("C", 0, make({2, 0, 0}, {0, 0, 45}, {1, 1, 1})),
+                   node("U", 0, make({0, 1, 0}, {0, 0, 90}, {1, 1, 1}))};
+    const FbxImport imported = FbxImport::bytes(fbxwriter::writeScene(scene, {}));
+    ASSERT_TRUE(imported.ok()) << imported.status();
+    EXPECT_TRUE(imported.node("P")->evaluateGlobalTransform().rebuildsFromParts());
+    // A quarter turn only swaps the axes the scale acts on.
+    EXPECT_TRUE(imported.node("U")->evaluateGlobalTransform().rebuildsFromParts());
+    EXPECT_FALSE(imported.node("C")->evaluateGlobalTransform().rebuildsFromParts());
 }

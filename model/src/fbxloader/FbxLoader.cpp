@@ -1,8 +1,11 @@
+// The FBX loader: imports a file through the reader and pours its meshes, texture entries and
+// collider records into a Model.
 #include "model/src/fbxloader/FbxLoader.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <utility>
 
 #include "app/AssetPaths.h"
 #include "platform/fbx/IOSettings.h"
@@ -47,17 +50,15 @@ Vector4 normalAt(const fbx::LayerArray& array, int i)
     return point4(value);
 }
 
-// Lengths of the runs of equal consecutive material indices.
-std::vector<int> runLengths(const fbx::LayerArray& indices)
+Matrix matrixOf(const fbx::AffineMatrix& a)
 {
-    std::vector<int> runs;
-    for (int i = 0; i < indices.count(); ++i) {
-        if (i == 0 || indexAt(indices, i) != indexAt(indices, i - 1)) {
-            runs.push_back(0);
+    Matrix m;
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            m.at(r, c) = static_cast<float>(a.at(r, c));
         }
-        ++runs.back();
     }
-    return runs;
+    return m;
 }
 
 } // namespace
@@ -110,50 +111,69 @@ FbxLoader::~FbxLoader()
 
 void FbxLoader::loadMeshes(Model* model, fbx::Node* node)
 {
-    for (int i = 0; node != nullptr && i < node->childCount(); ++i) {
-        fbx::Node* child = node->child(i);
-        if (child->mesh() != nullptr) {
-            readMesh(model, child->mesh(), child);
-        }
-        loadMeshes(model, child);
-    }
+    walk(model, node, &FbxLoader::readMesh);
 }
 
 void FbxLoader::loadColliders(Model* model, fbx::Node* node)
 {
-    for (int i = 0; node != nullptr && i < node->childCount(); ++i) {
-        fbx::Node* child = node->child(i);
-        if (child->mesh() != nullptr) {
-            readColliderMesh(model, child->mesh(), child);
-        }
-        loadColliders(model, child);
+    walk(model, node, &FbxLoader::readColliderMesh);
+}
+
+void FbxLoader::walk(Model* model, fbx::Node* node, MeshRead read)
+{
+    // Each node before its children, children in index order; the node handed in is not read.
+    std::vector<std::pair<fbx::Node*, MeshTriangles>> meshNodes;
+    std::vector<fbx::Node*> pending;
+    if (node != nullptr) {
+        pending.push_back(node);
     }
-}
-
-void FbxLoader::readMesh(Model* model, fbx::Mesh* mesh, fbx::Node* node)
-{
-    const std::vector<int> indices = readIndices(model, mesh);
-    const std::vector<Vector4> points = readControlPoints(mesh);
-    const std::vector<Vector4> normals = readNormals(mesh, mesh->polygonVertices());
-    const std::vector<Vector2> uvs = readUVs(mesh);
-    readMaterials(model, mesh, node);
-    assembleVertices(model, mesh, node, indices, points, normals, uvs);
-}
-
-std::vector<int> FbxLoader::readIndices(Model* model, fbx::Mesh* mesh)
-{
-    std::vector<int> indices = mesh->polygonVertices();
-    if (model->kind() == MODEL_KIND_ANIMATED) {
-        const std::vector<int>& present = model->meshData().indices();
-        if (!present.empty()) {
-            const int offset = *std::max_element(present.begin(), present.end()) + 1;
-            for (int& index : indices) {
-                index += offset;
+    while (!pending.empty()) {
+        fbx::Node* next = pending.back();
+        pending.pop_back();
+        if (next != node && next->mesh() != nullptr) {
+            MeshTriangles triangles;
+            int polygon = 0;
+            if (!triangulate(*next->mesh(), triangles, polygon)) {
+                const fbx::Mesh& mesh = *next->mesh();
+                std::printf("ERROR %s : %d FbxLoader cannot triangulate '%s': polygon %d of %d corners is not convex\n", __FILE__, __LINE__, mesh.name().c_str(), polygon, mesh.polygonSize(polygon));
+                return;
             }
+            meshNodes.emplace_back(next, std::move(triangles));
         }
-        model->meshData().appendIndices(indices);
+        for (int i = next->childCount() - 1; i >= 0; --i) {
+            pending.push_back(next->child(i));
+        }
     }
-    return mesh->polygonVertices();
+    for (const auto& [meshNode, triangles] : meshNodes) {
+        (this->*read)(model, meshNode->mesh(), meshNode, triangles);
+    }
+}
+
+void FbxLoader::readMesh(Model* model, fbx::Mesh* mesh, fbx::Node* node, const MeshTriangles& triangles)
+{
+    const fbx::Layer* layer = mesh->layer(0);
+    const MeshTriangles grouped = groupedByMaterial(layer != nullptr ? layer->materials : nullptr, triangles);
+    readIndices(model, mesh, grouped);
+    const std::vector<Vector4> points = readControlPoints(mesh);
+    const Normals normals = readNormals(mesh);
+    const std::vector<Vector2> uvs = readUVs(mesh);
+    readMaterials(model, mesh, node, grouped);
+    assembleVertices(model, mesh, node, grouped, points, normals, uvs);
+}
+
+void FbxLoader::readIndices(Model* model, fbx::Mesh* mesh, const MeshTriangles& triangles)
+{
+    if (model->kind() != MODEL_KIND_ANIMATED) {
+        return;
+    }
+    const std::vector<int>& present = model->meshData().indices();
+    const int offset = present.empty() ? 0 : *std::max_element(present.begin(), present.end()) + 1;
+    std::vector<int> indices;
+    indices.reserve(triangles.corners.size());
+    for (const int k : triangles.corners) {
+        indices.push_back(mesh->polygonVertices()[static_cast<std::size_t>(k)] + offset);
+    }
+    model->meshData().appendIndices(indices);
 }
 
 std::vector<Vector4> FbxLoader::readControlPoints(fbx::Mesh* mesh)
@@ -166,36 +186,29 @@ std::vector<Vector4> FbxLoader::readControlPoints(fbx::Mesh* mesh)
     return points;
 }
 
-std::vector<Vector4> FbxLoader::readNormals(fbx::Mesh* mesh, const std::vector<int>& polygonVertices)
+FbxLoader::Normals FbxLoader::readNormals(fbx::Mesh* mesh)
 {
-    std::vector<Vector4> normals;
+    Normals normals;
     const fbx::LayerElement* element = mesh->normalElement(0);
     if (element == nullptr) {
         return normals;
     }
-    const fbx::LayerArray& direct = element->directArray();
+    // The reader has checked that every element index stays inside the direct array.
+    const auto elementIndex = [element](int i) {
+        if (element->referenceMode() == fbx::ReferenceMode::Direct) {
+            return i;
+        }
+        return element->referenceMode() == fbx::ReferenceMode::IndexToDirect ? indexAt(element->indexArray(), i) : 0;
+    };
+    int count = 0;
     if (element->mappingMode() == fbx::MappingMode::ByPolygonVertex) {
-        // The last corner of a control point wins; control points no corner uses get zero.
-        std::map<int, Vector4> byPoint;
-        const int corners = std::min(3 * mesh->polygonCount(), static_cast<int>(polygonVertices.size()));
-        for (int i = 0; i < corners; ++i) {
-            byPoint[polygonVertices[static_cast<std::size_t>(i)]] = normalAt(direct, i);
-        }
-        const int count = byPoint.empty() ? 0 : byPoint.rbegin()->first + 1;
-        for (int k = 0; k < count; ++k) {
-            const auto found = byPoint.find(k);
-            normals.push_back(found != byPoint.end() ? found->second : Vector4(0.0f, 0.0f, 0.0f, 1.0f));
-        }
+        normals.byCorner = true;
+        count = mesh->polygonVertexCount();
     } else if (element->mappingMode() == fbx::MappingMode::ByControlPoint) {
-        for (int i = 0; i < mesh->controlPointsCount(); ++i) {
-            int elementIndex = 0;
-            if (element->referenceMode() == fbx::ReferenceMode::Direct) {
-                elementIndex = i;
-            } else if (element->referenceMode() == fbx::ReferenceMode::IndexToDirect) {
-                elementIndex = indexAt(element->indexArray(), i);
-            }
-            normals.push_back(normalAt(direct, elementIndex));
-        }
+        count = mesh->controlPointsCount();
+    }
+    for (int i = 0; i < count; ++i) {
+        normals.values.push_back(normalAt(element->directArray(), elementIndex(i)));
     }
     return normals;
 }
@@ -224,12 +237,12 @@ std::vector<Vector2> FbxLoader::readUVs(fbx::Mesh* mesh)
     return uvs;
 }
 
-void FbxLoader::readMaterials(Model* model, fbx::Mesh* mesh, fbx::Node* node)
+void FbxLoader::readMaterials(Model* model, fbx::Mesh* mesh, fbx::Node* node, const MeshTriangles& triangles)
 {
     if (mesh->layerCount() == 0) {
         return;
     }
-    const std::vector<int> counts = readMaterialVertexCounts(mesh);
+    const std::vector<int> counts = readMaterialVertexCounts(mesh, triangles);
     std::size_t next = 0;
     // Textures past the last count have no vertices to cover and add no entry.
     const auto nextCount = [&counts, &next](int& count) {
@@ -271,7 +284,7 @@ void FbxLoader::readMaterials(Model* model, fbx::Mesh* mesh, fbx::Node* node)
     }
 }
 
-std::vector<int> FbxLoader::readMaterialVertexCounts(fbx::Mesh* mesh)
+std::vector<int> FbxLoader::readMaterialVertexCounts(fbx::Mesh* mesh, const MeshTriangles& triangles)
 {
     const fbx::Layer* layer = mesh->layer(0);
     const fbx::LayerElement* element = layer != nullptr ? layer->materials : nullptr;
@@ -280,19 +293,22 @@ std::vector<int> FbxLoader::readMaterialVertexCounts(fbx::Mesh* mesh)
     }
     const fbx::MappingMode mapping = element->mappingMode();
     if (mapping == fbx::MappingMode::AllSame) {
-        return {mesh->polygonVertexCount()};
+        return {static_cast<int>(triangles.corners.size())};
     }
     if (mapping != fbx::MappingMode::ByPolygon && mapping != fbx::MappingMode::ByPolygonVertex) {
         return {};
     }
-    std::vector<int> counts = runLengths(element->indexArray());
-    if (counts.empty()) {
+    if (element->indexArray().count() == 0) {
         return {0};
     }
-    if (mapping == fbx::MappingMode::ByPolygon) {
-        for (int& count : counts) {
-            count *= 3;
+    // Runs of equal material indices over the corners of the grouped triangles.
+    const std::vector<int> materials = cornerMaterials(element, triangles);
+    std::vector<int> counts;
+    for (std::size_t k = 0; k < materials.size(); ++k) {
+        if (k == 0 || materials[k] != materials[k - 1]) {
+            counts.push_back(0);
         }
+        ++counts.back();
     }
     return counts;
 }
@@ -321,9 +337,27 @@ bool FbxLoader::readLayeredTexture(Model* model, int vertexCount, fbx::LayeredTe
     return true;
 }
 
+Vector4 FbxLoader::NodeTransform::normal(const Vector4& n) const
+{
+    const Vector4 turned = r.transform(n);
+    if (!sheared) {
+        return turned;
+    }
+    const float length = turned.length();
+    return length > 0.0f ? turned.scale(n.length() / length) : turned;
+}
+
 FbxLoader::NodeTransform FbxLoader::nodeTransform(fbx::Node* node)
 {
     const fbx::AffineMatrix global = node->evaluateGlobalTransform();
+    if (!global.rebuildsFromParts()) {
+        // Translation, rotation and scaling cannot describe a shear: take the matrix itself.
+        fbx::AffineMatrix linear = global;
+        for (int row = 0; row < 3; ++row) {
+            linear.at(row, 3) = 0.0;
+        }
+        return {matrixOf(global), matrixOf(linear).inverse().transpose(), true};
+    }
     const fbx::Double3 t = global.translation();
     const fbx::Double3 r = global.rotation();
     const fbx::Double3 s = global.scaling();
@@ -331,16 +365,30 @@ FbxLoader::NodeTransform FbxLoader::nodeTransform(fbx::Node* node)
     // The angles are applied X first, then Y, then Z, as the reader decomposes them.
     const Matrix rotation = Matrix::rotationZ(f(r[2])).multiply(Matrix::rotationY(f(r[1]))).multiply(Matrix::rotationX(f(r[0])));
     const Matrix m = Matrix::translation(f(t[0]), f(t[1]), f(t[2])).multiply(rotation).multiply(Matrix::scale(f(s[0]), f(s[1]), f(s[2])));
-    return {m, rotation};
+    return {m, rotation, false};
 }
 
-void FbxLoader::assembleVertices(Model* model, fbx::Mesh*, fbx::Node* node, const std::vector<int>& indices,
-    const std::vector<Vector4>& points, const std::vector<Vector4>& normals, const std::vector<Vector2>& uvs)
+void FbxLoader::assembleVertices(Model* model, fbx::Mesh* mesh, fbx::Node* node, const MeshTriangles& triangles,
+    const std::vector<Vector4>& points, const Normals& normals, const std::vector<Vector2>& uvs)
 {
     MeshData& data = model->meshData();
     if (model->kind() == MODEL_KIND_ANIMATED) {
+        // One vertex per control point: corners of the same point share it, the last one's
+        // normal wins, and points up to the largest used that no corner uses get zero.
+        std::vector<Vector4> pointNormals = normals.values;
+        if (normals.byCorner) {
+            std::map<int, Vector4> byPoint;
+            for (int k = 0; k < mesh->polygonVertexCount(); ++k) {
+                byPoint[mesh->polygonVertices()[static_cast<std::size_t>(k)]] = normals.values[static_cast<std::size_t>(k)];
+            }
+            pointNormals.assign(byPoint.empty() ? 0 : static_cast<std::size_t>(byPoint.rbegin()->first) + 1,
+                Vector4(0.0f, 0.0f, 0.0f, 1.0f));
+            for (const auto& [point, normal] : byPoint) {
+                pointNormals[static_cast<std::size_t>(point)] = normal;
+            }
+        }
         for (std::size_t i = 0; i < points.size(); ++i) {
-            const Vector4 normal = elementOr(normals, static_cast<int>(i), MISSING_NORMAL);
+            const Vector4 normal = elementOr(pointNormals, static_cast<int>(i), MISSING_NORMAL);
             data.addPosition(points[i]);
             data.addNormal(normal);
             data.addDebugLinePoint(points[i]);
@@ -350,19 +398,19 @@ void FbxLoader::assembleVertices(Model* model, fbx::Mesh*, fbx::Node* node, cons
             data.addUV(uv);
         }
     } else if (model->kind() == MODEL_KIND_STATIC) {
-        expandTriangles(model, nodeTransform(node), indices, points, normals, uvs);
+        expandTriangles(model, mesh, nodeTransform(node), triangles, points, normals, uvs);
     }
 }
 
-void FbxLoader::expandTriangles(Model* model, const NodeTransform& transform, const std::vector<int>& indices,
-    const std::vector<Vector4>& points, const std::vector<Vector4>& normals, const std::vector<Vector2>& uvs)
+void FbxLoader::expandTriangles(Model* model, fbx::Mesh* mesh, const NodeTransform& transform,
+    const MeshTriangles& triangles, const std::vector<Vector4>& points, const Normals& normals,
+    const std::vector<Vector2>& uvs)
 {
     MeshData& data = model->meshData();
-    const int corners = static_cast<int>(indices.size() / 3 * 3);
-    for (int k = 0; k < corners; ++k) {
-        const int i = indices[static_cast<std::size_t>(k)];
+    for (const int k : triangles.corners) {
+        const int i = mesh->polygonVertices()[static_cast<std::size_t>(k)];
         const Vector4 p = transform.m.transform(elementOr(points, i, Vector4(0.0f, 0.0f, 0.0f, 1.0f)));
-        const Vector4 n = transform.r.transform(elementOr(normals, i, MISSING_NORMAL));
+        const Vector4 n = transform.normal(elementOr(normals.values, normals.byCorner ? k : i, MISSING_NORMAL));
         data.addPosition(p);
         data.addNormal(n);
         data.addUV(elementOr(uvs, k, MISSING_UV));
@@ -378,19 +426,23 @@ void FbxLoader::expandTriangles(Model* model, const NodeTransform& transform, co
     data.setIndices(sequence);
 }
 
-void FbxLoader::readColliderMesh(Model* model, fbx::Mesh* mesh, fbx::Node* node)
+void FbxLoader::readColliderMesh(Model* model, fbx::Mesh* mesh, fbx::Node* node, const MeshTriangles& triangles)
 {
-    buildCollider(model, node, mesh->polygonVertices(), readControlPoints(mesh));
+    buildCollider(model, mesh, node, triangles, readControlPoints(mesh));
 }
 
-void FbxLoader::buildCollider(Model* model, fbx::Node* node, const std::vector<int>& indices, const std::vector<Vector4>& points)
+void FbxLoader::buildCollider(Model* model, fbx::Mesh* mesh, fbx::Node* node, const MeshTriangles& triangles,
+    const std::vector<Vector4>& points)
 {
     const Vector4 origin(0.0f, 0.0f, 0.0f, 1.0f);
+    const std::vector<int>& indices = mesh->polygonVertices();
     if (model->colliderMode() == 0) {
         const Matrix m = nodeTransform(node).m;
-        for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
-            model->addColliderTriangle({m.transform(elementOr(points, indices[t], origin)),
-                m.transform(elementOr(points, indices[t + 1], origin)), m.transform(elementOr(points, indices[t + 2], origin))});
+        const auto corner = [&](std::size_t c) {
+            return m.transform(elementOr(points, indices[static_cast<std::size_t>(triangles.corners[c])], origin));
+        };
+        for (std::size_t c = 0; c + 2 < triangles.corners.size(); c += 3) {
+            model->addColliderTriangle({corner(c), corner(c + 1), corner(c + 2)});
         }
     } else if (model->colliderMode() == 1 && !indices.empty()) {
         Vector4 low = elementOr(points, indices[0], origin);

@@ -8,6 +8,7 @@
 #include "app/Matrix.h"
 #include "app/Vector2.h"
 #include "app/Vector4.h"
+#include "model/src/fbxloader/MeshTriangles.h"
 
 namespace fbx {
 class IOSettings;
@@ -31,31 +32,47 @@ public:
 
     // Null when the manager could not be created.
     fbx::Scene* scene() const { return importedScene_; }
-    // Depth-first walks over the node's descendants, each node before its children.
+    // Depth-first walks over the node's descendants, each node before its children. A file with
+    // a polygon that cannot be triangulated is reported and gives nothing.
     void loadMeshes(Model* model, fbx::Node* node);
     void loadColliders(Model* model, fbx::Node* node);
 
 private:
     struct NodeTransform {
         Matrix m;
+        // Turns normals: the rotation, or for a sheared transform the inverse transpose of its
+        // linear part, whose results keep the length of the normal they were given.
         Matrix r;
+        bool sheared = false;
+
+        Vector4 normal(const Vector4& n) const;
     };
 
-    void readMesh(Model* model, fbx::Mesh* mesh, fbx::Node* node);
-    std::vector<int> readIndices(Model* model, fbx::Mesh* mesh);
+    // Normals as the file maps them: one per polygon corner, or one per control point.
+    struct Normals {
+        std::vector<Vector4> values;
+        bool byCorner = false;
+    };
+
+    using MeshRead = void (FbxLoader::*)(Model*, fbx::Mesh*, fbx::Node*, const MeshTriangles&);
+
+    void walk(Model* model, fbx::Node* node, MeshRead read);
+    void readMesh(Model* model, fbx::Mesh* mesh, fbx::Node* node, const MeshTriangles& triangles);
+    void readIndices(Model* model, fbx::Mesh* mesh, const MeshTriangles& triangles);
     std::vector<Vector4> readControlPoints(fbx::Mesh* mesh);
-    std::vector<Vector4> readNormals(fbx::Mesh* mesh, const std::vector<int>& polygonVertices);
+    Normals readNormals(fbx::Mesh* mesh);
     std::vector<Vector2> readUVs(fbx::Mesh* mesh);
-    void readMaterials(Model* model, fbx::Mesh* mesh, fbx::Node* node);
-    std::vector<int> readMaterialVertexCounts(fbx::Mesh* mesh);
+    void readMaterials(Model* model, fbx::Mesh* mesh, fbx::Node* node, const MeshTriangles& triangles);
+    std::vector<int> readMaterialVertexCounts(fbx::Mesh* mesh, const MeshTriangles& triangles);
     bool readFileTexture(Model* model, int vertexCount, fbx::FileTexture* texture);
     bool readLayeredTexture(Model* model, int vertexCount, fbx::LayeredTexture* layered);
-    void assembleVertices(Model* model, fbx::Mesh* mesh, fbx::Node* node, const std::vector<int>& indices,
-        const std::vector<Vector4>& points, const std::vector<Vector4>& normals, const std::vector<Vector2>& uvs);
-    void expandTriangles(Model* model, const NodeTransform& transform, const std::vector<int>& indices,
-        const std::vector<Vector4>& points, const std::vector<Vector4>& normals, const std::vector<Vector2>& uvs);
-    void readColliderMesh(Model* model, fbx::Mesh* mesh, fbx::Node* node);
-    void buildCollider(Model* model, fbx::Node* node, const std::vector<int>& indices, const std::vector<Vector4>& points);
+    void assembleVertices(Model* model, fbx::Mesh* mesh, fbx::Node* node, const MeshTriangles& triangles,
+        const std::vector<Vector4>& points, const Normals& normals, const std::vector<Vector2>& uvs);
+    void expandTriangles(Model* model, fbx::Mesh* mesh, const NodeTransform& transform, const MeshTriangles& triangles,
+        const std::vector<Vector4>& points, const Normals& normals, const std::vector<Vector2>& uvs);
+    void readColliderMesh(Model* model, fbx::Mesh* mesh, fbx::Node* node, const MeshTriangles& triangles);
+    void buildCollider(Model* model, fbx::Mesh* mesh, fbx::Node* node, const MeshTriangles& triangles,
+        const std::vector<Vector4>& points);
     static NodeTransform nodeTransform(fbx::Node* node);
 
     fbx::Manager* manager_ = nullptr;
