@@ -7,6 +7,7 @@
 #include "renderer/Effect.h"
 #include "renderer/Light.h"
 #include "renderer/MatrixUniforms.h"
+#include "renderer/WaterPlane.h"
 #include "scene/Water.h"
 
 const float EFFECT_QUAD[18] = {
@@ -34,12 +35,12 @@ Matrix withoutTranslation(Matrix view)
     return view;
 }
 
-// The water quad as a 200 x 200 square lying at height 0.2 over the origin.
+// The water quad as a square lying at the water level over the origin.
 Matrix waterPlacement()
 {
     return Matrix::inverseRotationX(90.0f)
-        .multiply(Matrix::translation(0.0f, 0.0f, 0.2f))
-        .multiply(Matrix::uniformScale(100.0f));
+        .multiply(Matrix::translation(0.0f, 0.0f, WATER_LEVEL))
+        .multiply(Matrix::uniformScale(WATER_HALF_SIZE));
 }
 
 } // namespace

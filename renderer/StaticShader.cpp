@@ -7,6 +7,7 @@
 #include "model/src/texture/LayeredTexture.h"
 #include "model/src/texture/Texture.h"
 #include "renderer/Model.h"
+#include "renderer/WaterPlane.h"
 
 namespace {
 
@@ -43,6 +44,12 @@ StaticShader::StaticShader(std::string name) : Shader(std::move(name), "")
     tex3Location_ = uniform("tex3");
     alphatex0Location_ = uniform("alphatex0");
     isLayeredTextureLocation_ = uniform("isLayeredTexture");
+    const GLint waterLevel = uniform("waterLevel");
+    clipsAtWater_ = waterLevel != -1;
+    if (clipsAtWater_) {
+        glProgramUniform1f(program(), waterLevel, WATER_LEVEL);
+        glProgramUniform1f(program(), uniform("waterHalfSize"), WATER_HALF_SIZE);
+    }
 }
 
 void StaticShader::draw(Model& model)
@@ -55,6 +62,10 @@ void StaticShader::draw(Model& model)
     glUniformMatrix4fv(viewLocation_, 1, GL_TRUE, transform.view().data());
     glUniformMatrix4fv(projectionLocation_, 1, GL_TRUE, transform.projection().data());
     glUniformMatrix4fv(normalLocation_, 1, GL_TRUE, transform.normal().data());
+
+    if (clipsAtWater_) {
+        glEnable(GL_CLIP_DISTANCE0);
+    }
 
     std::intptr_t offset = 0;
     for (const TextureEntry& entry : model.textures()) {
@@ -79,6 +90,9 @@ void StaticShader::draw(Model& model)
         offset += entry.vertexCount;
     }
 
+    if (clipsAtWater_) {
+        glDisable(GL_CLIP_DISTANCE0);
+    }
     glBindVertexArray(0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     glBindTexture(GL_TEXTURE_2D, 0);

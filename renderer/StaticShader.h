@@ -29,6 +29,8 @@ private:
     GLint tex3Location_ = -1;
     GLint alphatex0Location_ = -1;
     GLint isLayeredTextureLocation_ = -1;
+    // A program that knows the water plane clips the ground under it (clip distance 0).
+    bool clipsAtWater_ = false;
 };
 
 // True when a texture-list name stands for a layered set.

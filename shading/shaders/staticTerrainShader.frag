@@ -10,37 +10,46 @@ uniform sampler2D tex0; // dirt, near the water
 uniform sampler2D tex1; // grass
 uniform sampler2D tex2; // rocks, on steep and high ground
 uniform sampler2D tex3; // snow, on top
+uniform float waterLevel;
 
 layout(location = 0) out vec4 gDiffuse;
 layout(location = 1) out vec3 gNormal;
 layout(location = 2) out vec3 gPosition;
 
-const float WATER_LEVEL = 0.2;
 // Repeats per world unit; the mesh's own uv is (x, height), useless for tiling.
 const float TILE = 0.45;
 const float ROCK_TILE = TILE * 0.7;
+// Repeats per unit of the coarse grass look-up that shifts the borders.
+const float JITTER_TILE = 0.061;
 // Below this weight a projection or a ground texture is not sampled at all.
 const float UNSEEN = 0.02;
 
 // Tri-planar look-up: flat ground tiles from xz, faces that look along x or z from zy or xy, so
-// that slopes are not smeared. Derivatives are taken once, outside the branches.
+// that slopes are not smeared. Each projection is read at the isotropic level of detail of its
+// own footprint, worked out once from the derivatives of the world position (x, y, z: the zy, xz
+// and xy projections at one repeat per unit and one texel per image width). On llvmpipe an
+// explicit level costs a third of a look-up with gradients and gives the same picture.
 vec3 projections;
-vec3 surfaceDx;
-vec3 surfaceDy;
+vec3 levels;
 
 vec3 ground(sampler2D image, float scale)
 {
     vec3 p = worldPosition * scale;
-    vec3 dx = surfaceDx * scale;
-    vec3 dy = surfaceDy * scale;
-    vec3 sum = projections.y * textureGrad(image, p.xz, dx.xz, dy.xz).rgb;
+    vec3 level = levels + log2(scale * float(textureSize(image, 0).x));
+    vec3 sum = projections.y * textureLod(image, p.xz, level.y).rgb;
     if (projections.x > UNSEEN) {
-        sum += projections.x * textureGrad(image, p.zy, dx.zy, dy.zy).rgb;
+        sum += projections.x * textureLod(image, p.zy, level.x).rgb;
     }
     if (projections.z > UNSEEN) {
-        sum += projections.z * textureGrad(image, p.xy, dx.xy, dy.xy).rgb;
+        sum += projections.z * textureLod(image, p.xy, level.z).rgb;
     }
     return sum;
+}
+
+// log2 of the longer side of a footprint.
+float footprint(vec2 dx, vec2 dy)
+{
+    return 0.5 * log2(max(dot(dx, dx), dot(dy, dy)));
 }
 
 void main()
@@ -49,15 +58,17 @@ void main()
     vec3 sharpened = pow(abs(n), vec3(4.0));
     sharpened *= step(vec3(UNSEEN), sharpened / (sharpened.x + sharpened.y + sharpened.z));
     projections = sharpened / (sharpened.x + sharpened.y + sharpened.z);
-    surfaceDx = dFdx(worldPosition);
-    surfaceDy = dFdy(worldPosition);
+    vec3 dx = dFdx(worldPosition);
+    vec3 dy = dFdy(worldPosition);
+    levels = vec3(footprint(dx.zy, dy.zy), footprint(dx.xz, dy.xz), footprint(dx.xy, dy.xy));
 
     // A coarse look-up of the grass image breaks the blend lines up so they do not follow contours.
-    float jitter = (dot(texture(tex1, worldPosition.xz * 0.061).rgb, vec3(0.333)) - 0.4) * 0.3;
+    float jitterLevel = levels.y + log2(JITTER_TILE * float(textureSize(tex1, 0).x));
+    float jitter = (dot(textureLod(tex1, worldPosition.xz * JITTER_TILE, jitterLevel).rgb, vec3(0.333)) - 0.4) * 0.3;
     float height = worldPosition.y + jitter;
     float steepness = 1.0 - clamp(n.y, 0.0, 1.0);
 
-    float shore = 1.0 - smoothstep(WATER_LEVEL + 0.03, WATER_LEVEL + 0.2, height);
+    float shore = 1.0 - smoothstep(waterLevel + 0.03, waterLevel + 0.2, height);
     float rockCover = max(smoothstep(0.3, 0.5, steepness), smoothstep(1.3, 1.55, height));
     float snowCover = smoothstep(1.85, 2.05, height) * (1.0 - smoothstep(0.4, 0.65, steepness));
 

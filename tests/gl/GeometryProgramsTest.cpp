@@ -6,6 +6,7 @@
 
 #include "app/Matrix.h"
 #include "app/Vector4.h"
+#include "renderer/WaterPlane.h"
 #include "tests/gl/GlScope.h"
 #include "tests/gl/ProgramFromFiles.h"
 
@@ -175,6 +176,22 @@ struct GroundCase {
 
 const float GROUND_COLOURS[4][3] = {{0.5f, 0.3f, 0.1f}, {0.1f, 0.6f, 0.1f}, {0.4f, 0.4f, 0.45f}, {0.95f, 0.95f, 1.0f}};
 
+// The terrain program with the four ground colours bound and the water plane set, as its draw sets it.
+void prepareTerrain(GlScope& gl, const ProgramFromFiles& program)
+{
+    const char* samplers[4] = {"tex0", "tex1", "tex2", "tex3"};
+    glUseProgram(program.id());
+    for (GLuint unit = 0; unit < 4; ++unit) {
+        const GLuint ground = gl.solid(GROUND_COLOURS[unit][0], GROUND_COLOURS[unit][1], GROUND_COLOURS[unit][2]);
+        glActiveTexture(GL_TEXTURE0 + unit);
+        glBindTexture(GL_TEXTURE_2D, ground);
+        glUniform1i(program.uniform(samplers[unit]), static_cast<GLint>(unit));
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glUniform1f(program.uniform("waterLevel"), WATER_LEVEL);
+    glUniform1f(program.uniform("waterHalfSize"), WATER_HALF_SIZE);
+}
+
 class GroundTest : public GeometryProgramsTest, public ::testing::WithParamInterface<GroundCase> {};
 
 TEST_P(GroundTest, HeightAndSlopeChooseTheGround)
@@ -182,12 +199,7 @@ TEST_P(GroundTest, HeightAndSlopeChooseTheGround)
     ProgramFromFiles program("staticTerrainShader");
     ASSERT_TRUE(program.linked()) << program.log();
     const GroundCase& c = GetParam();
-    const char* samplers[4] = {"tex0", "tex1", "tex2", "tex3"};
-    glUseProgram(program.id());
-    for (GLuint unit = 0; unit < 4; ++unit) {
-        bind(unit, gl_.solid(GROUND_COLOURS[unit][0], GROUND_COLOURS[unit][1], GROUND_COLOURS[unit][2]));
-        glUniform1i(program.uniform(samplers[unit]), static_cast<GLint>(unit));
-    }
+    prepareTerrain(gl_, program);
     const float radians = c.tilt * 3.14159265f / 180.0f;
     const Vector4 n(std::sin(radians), std::cos(radians), 0.0f, 0.0f);
     const Matrix model = Matrix::translation(0.0f, c.height, 0.0f);
@@ -199,5 +211,35 @@ INSTANTIATE_TEST_SUITE_P(Terrain, GroundTest,
         GroundCase{"cliff", 1.0f, 60.0f, 2}, GroundCase{"summit", 2.2f, 0.0f, 3},
         GroundCase{"highCrag", 1.7f, 0.0f, 2}),
     [](const ::testing::TestParamInfo<GroundCase>& param) { return std::string(param.param.name); });
+
+TEST_F(GeometryProgramsTest, GroundUnderTheWaterIsClippedOnlyWhereTheWaterHidesIt)
+{
+    ProgramFromFiles program("staticTerrainShader");
+    ASSERT_TRUE(program.linked()) << program.log();
+    prepareTerrain(gl_, program);
+    glEnable(GL_CLIP_DISTANCE0);
+    const Matrix underWater = Matrix::translation(0.0f, WATER_LEVEL - 0.5f, 0.0f);
+    const Matrix aboveWater = Matrix::translation(0.0f, WATER_LEVEL + 0.05f, 0.0f);
+    const Matrix beyondTheSquare = Matrix::inverseRotationX(-90.0f).multiply(
+        Matrix::inverseTranslation(WATER_HALF_SIZE + 1.0f, WATER_LEVEL + 2.0f, 0.0f));
+    const Matrix underWaterThere = Matrix::translation(WATER_HALF_SIZE + 1.0f, WATER_LEVEL - 0.5f, 0.0f);
+    const struct {
+        const char* name;
+        Matrix model;
+        Matrix view;
+        bool drawn;
+    } cases[] = {
+        // Seen from above the water, ground under it is left to the water.
+        {"under the water, seen from above", underWater, lookingDownFrom(WATER_LEVEL + 2.0f), false},
+        {"above the water", aboveWater, lookingDownFrom(WATER_LEVEL + 2.0f), true},
+        // A camera under the water, or beyond its square, sees that ground directly.
+        {"under the water, seen from under it", underWater, lookingDownFrom(WATER_LEVEL - 0.1f), true},
+        {"under the water, seen from beyond the square", underWaterThere, beyondTheSquare, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(draw(program, c.model, c.view).diffuse[3], c.drawn ? 1.0f : 0.0f) << c.name;
+    }
+    glDisable(GL_CLIP_DISTANCE0);
+}
 
 } // namespace

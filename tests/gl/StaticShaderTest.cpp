@@ -7,6 +7,7 @@
 #include "model/src/texture/TextureManager.h"
 #include "renderer/Model.h"
 #include "renderer/StaticShader.h"
+#include "renderer/WaterPlane.h"
 #include "tests/gl/GlFixtures.h"
 #include "tests/gl/ImageFiles.h"
 #include "tests/gl/PixelTriangles.h"
@@ -32,6 +33,20 @@ const char* const PROBE = "#version 430 core\n"
                           "                        texture(tex2, c), texture(tex3, c), texture(alphatex0, c));\n"
                           "    colour = s[probe] * float(isLayeredTexture + 1) * 0.5;\n"
                           "}\n";
+
+// A program that knows the water plane: it clips its left half and shows the plane it was given.
+const char* const WATER_VERTEX = "#version 430 core\n"
+                                 "layout(location = 0) in vec3 position;\n"
+                                 "uniform mat4 model, view, projection, normal;\n"
+                                 "uniform float waterLevel;\n"
+                                 "void main() {\n"
+                                 "    gl_ClipDistance[0] = position.x + waterLevel * 0.0;\n"
+                                 "    gl_Position = projection * view * normal * model * vec4(position, 1.0);\n"
+                                 "}\n";
+const char* const WATER_FRAGMENT = "#version 430 core\n"
+                                   "uniform float waterLevel, waterHalfSize;\n"
+                                   "out vec4 colour;\n"
+                                   "void main() { colour = vec4(waterLevel, waterHalfSize / 200.0, 1.0, 1.0); }\n";
 
 constexpr int COLUMNS = 16;
 constexpr int ROWS = 10;
@@ -169,4 +184,27 @@ TEST_F(StaticShaderTest, GroundLayersFollowTheEntrysOwnTextureInProgramsThatHave
     EXPECT_NEAR(drawProbing(m, 1).r * 2, 40, 6);
     EXPECT_NEAR(drawProbing(m, 2).r * 2, 90, 6);
     EXPECT_NEAR(drawProbing(m, 4).r * 2, 190, 6);
+}
+
+TEST_F(StaticShaderTest, AProgramThatKnowsTheWaterPlaneGetsItAndClipsOnlyWhileItDraws)
+{
+    folder.writeStage("waterProbe", "vert", WATER_VERTEX);
+    folder.writeStage("waterProbe", "frag", WATER_FRAGMENT);
+    shader = new StaticShader("waterProbe");
+    MeshData quad = fullScreenQuad();
+    Model* m = new Model(&broadcaster, quad, shader);
+    m->addTexture(image("water-own.png", {250, 250, 10, 255}, 24), 6);
+
+    ColourTarget target(4, 4);
+    glViewport(0, 0, 4, 4);
+    glDisable(GL_DEPTH_TEST);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    m->perFrame();
+    EXPECT_EQ(readPixel(0, 2).b, 0) << "the left half is clipped";
+    const Rgba right = readPixel(3, 2);
+    EXPECT_EQ(right.b, 255);
+    EXPECT_NEAR(right.r, WATER_LEVEL * 255.0f, 1.0f);
+    EXPECT_NEAR(right.g, WATER_HALF_SIZE / 200.0f * 255.0f, 1.0f);
+    EXPECT_FALSE(glIsEnabled(GL_CLIP_DISTANCE0)) << "clipping ends with the draw";
 }
