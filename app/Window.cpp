@@ -75,7 +75,7 @@ Window::Window(int*, char**, int width, int height)
     clock->setFrameRate(FRAME_RATE);
     clock->addRateListener(countTick);
 
-    TIMED_EVENTS.push(TimedEvent{static_cast<std::uint64_t>(nowMs()) + DEMO_DURATION_MS, onTimedExit});
+    TIMED_EVENTS->push(TimedEvent{static_cast<std::uint64_t>(nowMs()) + DEMO_DURATION_MS, onTimedExit});
 }
 
 void Window::run()

@@ -88,8 +88,8 @@ void* allocateAligned(std::size_t bytes, std::align_val_t alignment)
 // The callbacks wrapped so that each phase of runFrame is told apart.
 void markPhases()
 {
-    const FrameListener shadow = PRE_FRAME_CALLBACK;
-    const FrameListener render = POST_FRAME_CALLBACK;
+    const FrameListener shadow = *PRE_FRAME_CALLBACK;
+    const FrameListener render = *POST_FRAME_CALLBACK;
     setPreFrameCallback([shadow] {
         LOG.phase = SHADOW_CALLBACK;
         shadow();
