@@ -53,6 +53,10 @@ ViewManager::~ViewManager()
 
 void ViewManager::setProjection(unsigned width, unsigned height, float near, float far)
 {
+    // A size without an aspect ratio leaves the projection as it was.
+    if (width == 0 || height == 0) {
+        return;
+    }
     projectionMatrix_ = Matrix::perspective(CAMERA_FOV_DEG, static_cast<float>(width) / static_cast<float>(height), near, far);
     broadcaster_->broadcastProjection(projectionMatrix_);
 }
