@@ -25,6 +25,9 @@
 
 namespace {
 
+const char* const FREE_FRAMES = "frames, free-running";
+const char* const FINISHED_PASSES = "passes, glFinish on both sides";
+
 struct Options {
     int warmUp = 5;
     int frames = 30;
@@ -70,7 +73,7 @@ void timeFreeFrames(int frames, ResultTable& table)
         runFrame(WINDOW);
         samples.push_back(clockMs() - start);
     }
-    table.add("frames, free-running", "frame", "ms", summarise(samples));
+    table.add(FREE_FRAMES, "frame", "ms", summarise(samples));
 }
 
 // The real runFrame with each callback between two glFinish calls: the two callbacks, the
@@ -177,7 +180,7 @@ int main(int argc, char** argv)
     timeFreeFrames(options.frames, table);
     timeCallbacks(options.frames, table);
     const std::vector<FrameStep> steps = scenePasses(*scene);
-    timePasses(steps, options.frames, "passes, glFinish on both sides", runFinished, table);
+    timePasses(steps, options.frames, FINISHED_PASSES, runFinished, table);
     TimerQueries queries(steps.size());
     timePasses(steps, options.frames, "passes, GL_TIME_ELAPSED queries, no glFinish",
         [&queries](const std::vector<FrameStep>& s) { return queries.run(s); }, table);
@@ -189,6 +192,7 @@ int main(int argc, char** argv)
               << " measured frames per section; renderer " << reinterpret_cast<const char*>(glGetString(GL_RENDERER))
               << "\n";
     table.print(std::cout);
+    table.printShares(std::cout, FREE_FRAMES, FINISHED_PASSES);
     if (!options.csvPath.empty()) {
         std::ofstream csv(options.csvPath);
         table.writeCsv(csv);

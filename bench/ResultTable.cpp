@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -79,6 +80,43 @@ void ResultTable::print(std::ostream& out) const
             }
             out << " " << row.unit << "\n";
         }
+    }
+}
+
+std::vector<ResultRow> ResultTable::section(const std::string& name) const
+{
+    std::vector<ResultRow> rows;
+    std::copy_if(rows_.begin(), rows_.end(), std::back_inserter(rows),
+        [&name](const ResultRow& row) { return row.section == name; });
+    return rows;
+}
+
+void ResultTable::printShares(std::ostream& out, const std::string& frameSection, const std::string& passSection) const
+{
+    const std::vector<ResultRow> frames = section(frameSection);
+    std::vector<ResultRow> passes = section(passSection);
+    // The section's last two rows are its sum and its wall-clock frame.
+    if (frames.empty() || passes.size() < 3) {
+        return;
+    }
+    passes.resize(passes.size() - 2);
+    double sum = 0.0;
+    for (const ResultRow& pass : passes) {
+        sum += pass.summary.median;
+    }
+    if (sum <= 0.0) {
+        return;
+    }
+    out << "\nWhere a frame goes (medians of " << passSection << ")\n";
+    std::string name = frames.front().name + " (" + frameSection + ")";
+    name.resize(NAME_WIDTH, ' ');
+    out << "  " << name << formatted("%9.1f", frames.front().summary.median) << " ms\n";
+    for (const ResultRow& pass : passes) {
+        const double share = pass.summary.median / sum;
+        name = pass.name;
+        name.resize(NAME_WIDTH, ' ');
+        out << "  " << name << formatted("%9.1f", pass.summary.median) << " ms" << formatted("%6.1f", share * 100.0)
+            << " %  " << std::string(static_cast<std::size_t>(share * 50.0 + 0.5), '#') << "\n";
     }
 }
 

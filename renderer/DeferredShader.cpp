@@ -103,7 +103,7 @@ void DeferredShader::draw(DirectionalShadows& directional, const std::vector<Lig
     glBindVertexArray(vertexArray_);
 
     const Matrix inverseView = camera.view().inverse();
-    lighting_.upload(lights, camera, inverseView);
+    lighting_.upload(lights, directional, camera, inverseView);
     glUniformMatrix4fv(inverseViewLocation_, 1, GL_TRUE, inverseView.data());
     glUniformMatrix4fv(inverseProjectionLocation_, 1, GL_TRUE, camera.projection().inverse().data());
 

@@ -65,7 +65,7 @@ void ForwardShader::drawEntries(Model& model, ViewManager& camera, DirectionalSh
     glUniformMatrix4fv(viewLocation_, 1, GL_TRUE, transform.view().data());
     glUniformMatrix4fv(projectionLocation_, 1, GL_TRUE, transform.projection().data());
     glUniformMatrix4fv(normalLocation_, 1, GL_TRUE, transform.normal().data());
-    lighting_.upload(lights, camera, camera.view().inverse());
+    lighting_.upload(lights, directional, camera, camera.view().inverse());
     if (offsetsLocation) {
         glUniform3fv(*offsetsLocation, MAX_INSTANCE_OFFSETS, model.instanceOffsets());
     }

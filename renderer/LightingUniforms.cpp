@@ -30,15 +30,15 @@ LightingUniforms::LightingUniforms(GLuint program)
     farPlaneLocation_ = glGetUniformLocation(program, "farPlane");
 }
 
-void LightingUniforms::upload(const std::vector<Light*>& lights,
+void LightingUniforms::upload(const std::vector<Light*>& lights, const DirectionalShadows& directional,
     const ViewManager& camera, const Matrix& inverseView)
 {
-    const TransformBlock sun = lights[0]->shadowTransform();
+    const TransformBlock& sun = directional.cameraLightShadow();
     const Matrix& sunView = sun.view();
     glUniform3f(lightLocation_, sunView.at(0, 2), sunView.at(1, 2), sunView.at(2, 2));
     uploadPointLights(lights, camera.view());
     glUniformMatrix4fv(lightViewMatrixLocation_, 1, GL_TRUE, shadowClipFromCameraView(sun, inverseView).data());
-    const Matrix mapLight = shadowClipFromCameraView(lights[1]->shadowTransform(), inverseView);
+    const Matrix mapLight = shadowClipFromCameraView(directional.mapLightShadow(), inverseView);
     glUniformMatrix4fv(lightMapViewMatrixLocation_, 1, GL_TRUE, mapLight.data());
     glUniformMatrix4fv(viewToModelMatrixLocation_, 1, GL_TRUE, inverseView.data());
     glUniform1i(viewsLocation_, camera.debugView());

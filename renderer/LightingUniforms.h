@@ -20,7 +20,7 @@ public:
     // The directional light's direction and matrices come from the transforms the shadow maps
     // were rendered with; every type-2 light in list order fills the point-light arrays, without
     // a cap. The program must be in use.
-    void upload(const std::vector<Light*>& lights, const ViewManager& camera,
+    void upload(const std::vector<Light*>& lights, const DirectionalShadows& directional, const ViewManager& camera,
         const Matrix& inverseView);
 
 private:

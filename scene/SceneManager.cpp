@@ -41,7 +41,7 @@ Light* makeLight(TransformBlock lightBlock, int type, int effectMode, Vector4 co
     return new Light(VIEW_BROADCASTER, lightBlock, type, effectMode, colour, castsShadow);
 }
 
-SceneManager::SceneManager(int* argc, char** argv, int width, int height, float near, float far)
+SceneManager::SceneManager(int* argc, char** argv, int width, int height, float near, float far, SceneClock clock)
 {
     viewManager_ = new ViewManager(argc, argv, width, height);
     publishViewBroadcaster(viewManager_);
@@ -57,7 +57,9 @@ SceneManager::SceneManager(int* argc, char** argv, int width, int height, float 
     setPostFrameCallback([this] { render(); });
     addLandscape(models_);
     addLights();
-    MasterClock::instance()->start();
+    if (clock == SceneClock::Running) {
+        MasterClock::instance()->start();
+    }
     music_->play();
     viewManager_->setProjection(static_cast<unsigned>(width), static_cast<unsigned>(height), near, far);
     viewManager_->setCamera(Matrix::inverseTranslation(7.0f, -0.68f, -5.0f), Matrix::inverseRotationY(-45.0f), Matrix());
@@ -125,6 +127,21 @@ void SceneManager::shadowPass()
 
 void SceneManager::render()
 {
+    renderScene();
+    // The scroll clock starts with the first text drawn, not with the construction.
+    static const std::int64_t SCROLL_START_MS = nowMs();
+    const double elapsed = static_cast<double>(static_cast<std::uint64_t>(nowMs() - SCROLL_START_MS));
+    drawText(static_cast<float>(TEXT_START_X - elapsed / SCROLL_MS_PER_UNIT));
+}
+
+void SceneManager::render(float textX)
+{
+    renderScene();
+    drawText(textX);
+}
+
+void SceneManager::renderScene()
+{
     water_->draw();
     deferredPass_->unbind();
     ssao_->render(deferredPass_->gBuffer(), *viewManager_);
@@ -138,10 +155,10 @@ void SceneManager::render()
             }
         }
     }
-    // The scroll clock starts with the first text drawn, not with the construction.
-    static const std::int64_t SCROLL_START_MS = nowMs();
+}
+
+void SceneManager::drawText(float x)
+{
     glClear(GL_DEPTH_BUFFER_BIT);
-    const double elapsed = static_cast<double>(static_cast<std::uint64_t>(nowMs() - SCROLL_START_MS));
-    const float x = static_cast<float>(TEXT_START_X - elapsed / SCROLL_MS_PER_UNIT);
     font_->draw(x, TEXT_Y, std::string(GREETING_TEXT));
 }

@@ -24,18 +24,25 @@ class Water;
 // The scrolling text moves one clip-space unit to the left every 3000 ms.
 constexpr double SCROLL_MS_PER_UNIT = 3000.0;
 
+// A held clock is never started: every day time stays where the caller sets it (pinned pictures).
+enum class SceneClock { Running, Held };
+
 class SceneManager {
 public:
     // Does not return while the show runs: the process ends inside the main loop.
-    SceneManager(int* argc, char** argv, int width, int height, float near, float far);
+    SceneManager(int* argc, char** argv, int width, int height, float near, float far,
+        SceneClock clock = SceneClock::Running);
     ~SceneManager();
     SceneManager(const SceneManager&) = delete;
     SceneManager& operator=(const SceneManager&) = delete;
 
     // First in every frame: the shadow maps, then the G-buffer bound for the models.
     void shadowPass();
-    // After the models: water, occlusion, lighting, forward parts, fires and the text.
+    // After the models: water, occlusion, lighting, forward parts, fires and the text, scrolled by
+    // the time since the first text was drawn.
     void render();
+    // The same with the text's left end at textX.
+    void render(float textX);
 
     // The scene's parts, for tools that run and time the passes one by one.
     ViewManager* viewManager() const { return viewManager_; }
@@ -51,6 +58,9 @@ public:
 
 private:
     void addLights();
+    // The frame after the models up to the text.
+    void renderScene();
+    void drawText(float x);
 
     ViewManager* viewManager_ = nullptr;
     std::vector<Model*> models_;

@@ -1,5 +1,6 @@
 // The lighting pass on the real context: the inputs its program receives, the units it binds,
 // the full-screen quad, and the G-buffer's bind and clear.
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,8 +33,17 @@ protected:
         shader = std::make_unique<DeferredShader>("deferredShader");
     }
 
-    // Draws over a small target of its own with the probe showing one thing.
+    // A frame's order: the directional maps of the lights, then the lighting over a small target
+    // of its own with the probe showing one thing.
     void draw(const std::vector<Light*>& lights, int probe = 0)
+    {
+        std::vector<Light*> shadowLights = lights;
+        scene.directional->render({}, shadowLights);
+        drawLighting(lights, probe);
+    }
+
+    // The lighting alone, with the maps as the last shadow pass left them.
+    void drawLighting(const std::vector<Light*>& lights, int probe = 0)
     {
         glUseProgram(program());
         glUniform1i(glGetUniformLocation(program(), "probe"), probe);
@@ -91,20 +101,37 @@ TEST_F(DeferredShaderTest, CameraMatricesAndFarPlane)
     EXPECT_NEAR(uniformFloat(program(), "farPlane"), 1000.0f, 1.0f);
 }
 
-TEST_F(DeferredShaderTest, ShadowMatricesTakeViewSpaceToEachDirectionalLightsClipSpace)
+// The clock turns the lights between the shadow pass and the lighting pass: the look-ups and the
+// light direction follow the maps, not the lights.
+TEST_F(DeferredShaderTest, ShadowMatricesTakeViewSpaceToTheClipSpaceTheMapsWereRenderedIn)
 {
-    draw(scene.lights);
-    const Vector4 viewSpace = scene.camera->view().transform(WORLD_POINT);
-    const struct {
-        const char* uniform;
-        Light* light;
-    } cases[] = {{"lightViewMatrix", scene.lights[0]}, {"lightMapViewMatrix", scene.lights[1]}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.uniform);
-        const TransformBlock shadow = c.light->shadowTransform();
-        const Vector4 expected = shadow.projection().multiply(shadow.view()).transform(WORLD_POINT);
-        expectNear(uniformMatrix(program(), c.uniform).transform(viewSpace), expected, 1e-4f);
+    std::vector<Light*> lights = scene.lights;
+    scene.directional->render({}, lights);
+    const TransformBlock maps[] = {scene.directional->cameraLightShadow(), scene.directional->mapLightShadow()};
+    for (Light* light : {lights[0], lights[1]}) {
+        light->update(QUARTER_DAY_TICK_MS / 3);
     }
+    drawLighting(lights);
+
+    const Vector4 viewSpace = scene.camera->view().transform(WORLD_POINT);
+    const char* const uniforms[] = {"lightViewMatrix", "lightMapViewMatrix"};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(uniforms[i]);
+        const TransformBlock& map = maps[i];
+        const Vector4 expected = map.projection().multiply(map.view()).transform(WORLD_POINT);
+        expectNear(uniformMatrix(program(), uniforms[i]).transform(viewSpace), expected, 1e-4f);
+        const TransformBlock now = lights[static_cast<std::size_t>(i)]->shadowTransform();
+        const Vector4 moved = now.projection().multiply(now.view()).transform(WORLD_POINT);
+        EXPECT_GT(std::abs(moved.z() - expected.z()) + std::abs(moved.y() - expected.y()), 0.05f)
+            << "the light has turned since the maps were drawn";
+    }
+    expectNear(uniformVector3(program(), "light"), Vector4(0, -1, 0, 1), 1e-6f);
+
+    // Back to day time 0 for the other tests.
+    for (Light* light : {lights[0], lights[1]}) {
+        light->update(4 * QUARTER_DAY_TICK_MS - QUARTER_DAY_TICK_MS / 3);
+    }
+    ASSERT_EQ(lights[0]->lightDayTime(), 0u);
 }
 
 TEST_F(DeferredShaderTest, LightDirectionFollowsLightZerosDay)

@@ -219,8 +219,11 @@ protected:
         m->addTexture("../assets/forward-uniforms.png", 3);
     }
 
+    // The directional maps of the lights first, as in a frame.
     void draw(const std::vector<Light*>& lights)
     {
+        std::vector<Light*> shadowLights = lights;
+        scene.directional->render({}, shadowLights);
         ColourTarget target(4, 4);
         glDisable(GL_DEPTH_TEST);
         shader->draw(*m, *scene.camera, *scene.directional, lights, *scene.point);
