@@ -1,21 +1,24 @@
 // Process-wide input and per-frame listener lists and the two frame callbacks.
 // Filled during scene set-up, append-only, dispatched on the main thread in order of addition.
 // Like the objects they call, they are never torn down: the process ends with everything alive.
+// They are usable before any initialiser runs, so static objects of any file may register.
 #pragma once
 
 #include <functional>
 #include <vector>
 
+#include "app/ProcessWide.h"
+
 using KeyListener = std::function<void(int, int, int)>;
 using MouseMoveListener = std::function<void(double, double)>;
 using FrameListener = std::function<void()>;
 
-extern std::vector<KeyListener>& KEY_PRESS_LISTENERS;
-extern std::vector<KeyListener>& KEY_RELEASE_LISTENERS;
-extern std::vector<MouseMoveListener>& MOUSE_MOVE_LISTENERS;
-extern std::vector<FrameListener>& PER_FRAME_LISTENERS;
-extern FrameListener& PRE_FRAME_CALLBACK;
-extern FrameListener& POST_FRAME_CALLBACK;
+extern ProcessWide<std::vector<KeyListener>> KEY_PRESS_LISTENERS;
+extern ProcessWide<std::vector<KeyListener>> KEY_RELEASE_LISTENERS;
+extern ProcessWide<std::vector<MouseMoveListener>> MOUSE_MOVE_LISTENERS;
+extern ProcessWide<std::vector<FrameListener>> PER_FRAME_LISTENERS;
+extern ProcessWide<FrameListener> PRE_FRAME_CALLBACK;
+extern ProcessWide<FrameListener> POST_FRAME_CALLBACK;
 
 void addKeyPressListener(KeyListener listener);
 void addKeyReleaseListener(KeyListener listener);

@@ -9,8 +9,8 @@
 
 GLFWwindow* WINDOW = nullptr;
 bool EXIT_REQUESTED = false;
-std::mutex& TICK_COUNTER_MUTEX = *new std::mutex();
-TimedEventQueue& TIMED_EVENTS = *new TimedEventQueue();
+ProcessWide<std::mutex> TICK_COUNTER_MUTEX;
+ProcessWide<TimedEventQueue> TIMED_EVENTS;
 std::int32_t TICK_COUNTER = 0;
 
 std::int64_t nowMs()
@@ -39,16 +39,16 @@ bool fireDueEvent(TimedEventQueue& events, std::int64_t (*now)())
 void mainLoop()
 {
     while (!EXIT_REQUESTED) {
-        fireDueEvent(TIMED_EVENTS, nowMs);
+        fireDueEvent(*TIMED_EVENTS, nowMs);
         runFrame(WINDOW);
     }
 }
 
 void runFrame(GLFWwindow* window)
 {
-    PRE_FRAME_CALLBACK();
+    (*PRE_FRAME_CALLBACK)();
     runPerFrameListeners();
-    POST_FRAME_CALLBACK();
+    (*POST_FRAME_CALLBACK)();
     glfwSwapBuffers(window);
     glfwPollEvents();
 }
@@ -65,6 +65,6 @@ void exitProgram()
 
 void countTick(int)
 {
-    std::lock_guard<std::mutex> lock(TICK_COUNTER_MUTEX);
+    std::lock_guard<std::mutex> lock(*TICK_COUNTER_MUTEX);
     ++TICK_COUNTER;
 }

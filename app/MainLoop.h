@@ -6,6 +6,7 @@
 #include <queue>
 #include <vector>
 
+#include "app/ProcessWide.h"
 
 struct GLFWwindow;
 
@@ -27,10 +28,10 @@ using TimedEventQueue = std::priority_queue<TimedEvent, std::vector<TimedEvent>,
 
 extern GLFWwindow* WINDOW;
 extern bool EXIT_REQUESTED;
-extern TimedEventQueue& TIMED_EVENTS;
+extern ProcessWide<TimedEventQueue> TIMED_EVENTS;
 extern std::int32_t TICK_COUNTER;
 // Never torn down: the clock's rate thread may still lock it while the process exits.
-extern std::mutex& TICK_COUNTER_MUTEX;
+extern ProcessWide<std::mutex> TICK_COUNTER_MUTEX;
 
 std::int64_t nowMs();
 

@@ -33,6 +33,9 @@ MasterClock* MasterClock::instance()
 
 void MasterClock::setFrameRate(int fps)
 {
+    if (fps < MIN_FRAME_RATE || fps > MAX_FRAME_RATE) {
+        return;
+    }
     ratePeriodMs_ = static_cast<int>(1.0 / fps * 1000.0);
 }
 
@@ -48,6 +51,9 @@ void MasterClock::addTickListener(Listener listener)
 
 void MasterClock::start()
 {
+    if (tickThread_.joinable()) {
+        return;
+    }
     tickThread_ = std::thread(&MasterClock::tickLoop, this);
     rateThread_ = std::thread(&MasterClock::rateLoop, this);
     auxiliaryThread_ = std::thread(&MasterClock::auxiliaryLoop, this);

@@ -7,6 +7,9 @@
 #include <vector>
 
 constexpr int TICK_STEP_MS = 5;
+// The frame rates that give a rate period of at least one millisecond.
+constexpr int MIN_FRAME_RATE = 1;
+constexpr int MAX_FRAME_RATE = 1000;
 
 class MasterClock {
 public:
@@ -18,10 +21,12 @@ public:
 
     static MasterClock* instance();
 
-    // Rate period = 1000 / fps milliseconds, truncated; set before start.
+    // Rate period = 1000 / fps milliseconds, truncated; set before start. A rate outside
+    // MIN_FRAME_RATE to MAX_FRAME_RATE is ignored.
     void setFrameRate(int fps);
     void addRateListener(Listener listener);
     void addTickListener(Listener listener);
+    // Starts the three threads; once they run, a further call does nothing.
     void start();
 
     int ratePeriodMs() const { return ratePeriodMs_; }

@@ -2,30 +2,24 @@
 
 #include <utility>
 
+#include "platform/gl/GlLoader.h"
+#include <GLFW/glfw3.h>
+
 #include "app/MasterClock.h"
 #include "renderer/Model.h"
 
 namespace {
 
-constexpr int KEY_1 = 49;
-constexpr int KEY_8 = 56;
-constexpr int KEY_A = 65;
-constexpr int KEY_D = 68;
-constexpr int KEY_E = 69;
-constexpr int KEY_G = 71;
-constexpr int KEY_Q = 81;
-constexpr int KEY_S = 83;
-constexpr int KEY_W = 87;
 constexpr int NO_DURATION_LIMIT_MS = 2147483647;
 
 bool movementDirection(int key, Vector4& direction)
 {
     switch (key) {
-    case KEY_W: direction = Vector4(0, 0, -MOVEMENT_FORCE, 1); return true;
-    case KEY_S: direction = Vector4(0, 0, MOVEMENT_FORCE, 1); return true;
-    case KEY_A: direction = Vector4(-MOVEMENT_FORCE, 0, 0, 1); return true;
-    case KEY_D: direction = Vector4(MOVEMENT_FORCE, 0, 0, 1); return true;
-    case KEY_E: direction = Vector4(0, MOVEMENT_FORCE, 0, 1); return true;
+    case GLFW_KEY_W: direction = Vector4(0, 0, -MOVEMENT_FORCE, 1); return true;
+    case GLFW_KEY_S: direction = Vector4(0, 0, MOVEMENT_FORCE, 1); return true;
+    case GLFW_KEY_A: direction = Vector4(-MOVEMENT_FORCE, 0, 0, 1); return true;
+    case GLFW_KEY_D: direction = Vector4(MOVEMENT_FORCE, 0, 0, 1); return true;
+    case GLFW_KEY_E: direction = Vector4(0, MOVEMENT_FORCE, 0, 1); return true;
     default: return false;
     }
 }
@@ -53,6 +47,10 @@ ViewManager::~ViewManager()
 
 void ViewManager::setProjection(unsigned width, unsigned height, float near, float far)
 {
+    // A size without an aspect ratio leaves the projection as it was.
+    if (width == 0 || height == 0) {
+        return;
+    }
     projectionMatrix_ = Matrix::perspective(CAMERA_FOV_DEG, static_cast<float>(width) / static_cast<float>(height), near, far);
     broadcaster_->broadcastProjection(projectionMatrix_);
 }
@@ -107,13 +105,13 @@ void ViewManager::perFrame()
 void ViewManager::keyPressed(int key, int, int)
 {
     Vector4 direction;
-    if (key >= KEY_1 && key <= KEY_8) {
-        debugView_ = key - KEY_1;
+    if (key >= GLFW_KEY_1 && key <= GLFW_KEY_8) {
+        debugView_ = key - GLFW_KEY_1;
     } else if (movementDirection(key, direction)) {
         pushCamera(direction, key);
-    } else if (key == KEY_G) {
+    } else if (key == GLFW_KEY_G) {
         returnToFreeCamera();
-    } else if (key == KEY_Q) {
+    } else if (key == GLFW_KEY_Q) {
         followNextTarget();
     }
 }

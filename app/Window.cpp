@@ -28,11 +28,6 @@ void printWorkingDirectory()
     std::cout << "Working directory: " << directory << std::endl;
 }
 
-const char* glString(GLenum name)
-{
-    return reinterpret_cast<const char*>(glGetString(name));
-}
-
 } // namespace
 
 Window::Window(int*, char**, int width, int height)
@@ -61,8 +56,8 @@ Window::Window(int*, char**, int width, int height)
     if (!isGlVersionSupported(3, 2)) {
         std::cout << "OpenGL 3.2 not supported\n" << std::endl;
     }
-    std::printf("OpenGL: %s\nGLSL: %s\nVendor: %s\n", glString(GL_VERSION), glString(GL_SHADING_LANGUAGE_VERSION),
-        glString(GL_VENDOR));
+    std::printf("OpenGL: %s\nGLSL: %s\nVendor: %s\n", glText(GL_VERSION), glText(GL_SHADING_LANGUAGE_VERSION),
+        glText(GL_VENDOR));
 
     glClearDepth(1.0);
     glEnable(GL_DEPTH_TEST);
@@ -75,7 +70,7 @@ Window::Window(int*, char**, int width, int height)
     clock->setFrameRate(FRAME_RATE);
     clock->addRateListener(countTick);
 
-    TIMED_EVENTS.push(TimedEvent{static_cast<std::uint64_t>(nowMs()) + DEMO_DURATION_MS, onTimedExit});
+    TIMED_EVENTS->push(TimedEvent{static_cast<std::uint64_t>(nowMs()) + DEMO_DURATION_MS, onTimedExit});
 }
 
 void Window::run()

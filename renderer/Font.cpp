@@ -91,7 +91,7 @@ void Font::draw(float x, float y, std::string text)
     shader_.draw(vertexArray_, text);
 }
 
-void Font::buildQuad(int index, const Glyph& g, float x, float y, float pen) const
+void Font::buildQuad(int index, const Glyph& g, float x, float y, float pen)
 {
     const float start = (x - 1.0f) + toUnits(g.xoffset);
     const float left = start + pen;

@@ -41,7 +41,8 @@ public:
     GLuint positionBuffer() const { return positionBuffer_; }
 
 private:
-    void buildQuad(int index, const Glyph& g, float x, float y, float pen) const;
+    // Writes the quad of the character at index into the process-wide staging arrays.
+    void buildQuad(int index, const Glyph& g, float x, float y, float pen);
 
     FontDescription description_;
     FontShader shader_;

@@ -3,11 +3,8 @@
 
 #include <utility>
 
-#include "app/FontPaths.h"
 #include "model/src/texture/Texture.h"
 #include "model/src/texture/TextureManager.h"
-
-const std::string FONT_PAGE_PATH = FONT_PATH + "ubuntu_mono_regular_0.png";
 
 FontShader::FontShader(std::string name) : Shader(std::move(name), "")
 {

@@ -10,7 +10,7 @@ class Texture;
 constexpr int FONT_VERTICES_PER_CHARACTER = 6;
 
 // The one page image of the font; nothing in the description selects it.
-extern const std::string FONT_PAGE_PATH;
+constexpr const char* FONT_PAGE_PATH = "../assets/textures/font/ubuntu_mono_regular_0.png";
 
 class FontShader : public Shader {
 public:

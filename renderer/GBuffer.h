@@ -4,10 +4,11 @@
 
 #include <vector>
 
+#include "app/ShowSize.h"
 #include "platform/gl/GlLoader.h"
 
-constexpr int GBUFFER_WIDTH = 1920;
-constexpr int GBUFFER_HEIGHT = 1080;
+constexpr int GBUFFER_WIDTH = SHOW_WIDTH;
+constexpr int GBUFFER_HEIGHT = SHOW_HEIGHT;
 
 class GBuffer {
 public:

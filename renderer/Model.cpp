@@ -1,3 +1,5 @@
+// A model built from mesh data, and the operations of every model: drawing, camera matrices,
+// ticks, the texture list, the collider and the instance offsets.
 #include "renderer/Model.h"
 
 #include <algorithm>

@@ -6,6 +6,7 @@
 
 #include "model/src/texture/LayeredTexture.h"
 #include "model/src/texture/Texture.h"
+#include "renderer/GroundLayers.h"
 #include "renderer/Model.h"
 #include "renderer/WaterPlane.h"
 
@@ -122,18 +123,12 @@ void StaticShader::bindLayeredSet(const Model& model, const std::string& name) c
 
 void StaticShader::bindGroundLayers(const Model& model) const
 {
-    static const char* const GROUND_LAYERS[] = {
-        "../assets/textures/landscape/dirt.jpg",
-        "../assets/textures/landscape/grass.jpg",
-        "../assets/textures/landscape/rocks.jpg",
-        "../assets/textures/landscape/snow.jpg",
-    };
-    const GLint locations[] = {tex0Location_, tex1Location_, tex2Location_, tex3Location_};
-    for (GLint unit = 0; unit < 4; ++unit) {
+    const GLint locations[GROUND_LAYER_COUNT] = {tex0Location_, tex1Location_, tex2Location_, tex3Location_};
+    for (GLint unit = 0; unit < GROUND_LAYER_COUNT; ++unit) {
         if (locations[unit] == -1) {
             continue;
         }
-        const Texture* layer = model.texture(GROUND_LAYERS[unit]);
+        const Texture* layer = model.texture(GROUND_LAYER_PATHS[unit]);
         if (layer != nullptr) {
             bindTexture2D(unit, layer->id());
             glUniform1i(locations[unit], unit);

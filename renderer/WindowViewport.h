@@ -2,5 +2,7 @@
 // window really has.
 #pragma once
 
-constexpr int WINDOW_VIEWPORT_WIDTH = 1920;
-constexpr int WINDOW_VIEWPORT_HEIGHT = 1080;
+#include "app/ShowSize.h"
+
+constexpr int WINDOW_VIEWPORT_WIDTH = SHOW_WIDTH;
+constexpr int WINDOW_VIEWPORT_HEIGHT = SHOW_HEIGHT;

@@ -4,6 +4,7 @@
 
 #include "app/ViewBroadcaster.h"
 #include "model/src/texture/TextureManager.h"
+#include "renderer/GroundLayers.h"
 #include "renderer/Model.h"
 #include "renderer/StaticShader.h"
 #include "scene/Terrain.h"
@@ -37,8 +38,7 @@ void addLandscape(std::vector<Model*>& models)
     models.push_back(makeTerrain());
     models.push_back(makeTrees());
     TextureManager* textures = TextureManager::instance();
-    textures->load("../assets/textures/landscape/grass.jpg");
-    textures->load("../assets/textures/landscape/snow.jpg");
-    textures->load("../assets/textures/landscape/dirt.jpg");
-    textures->load("../assets/textures/landscape/rocks.jpg");
+    for (const GroundLayer layer : {GROUND_GRASS, GROUND_SNOW, GROUND_DIRT, GROUND_ROCKS}) {
+        textures->load(GROUND_LAYER_PATHS[layer]);
+    }
 }

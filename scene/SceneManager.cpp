@@ -98,21 +98,22 @@ void SceneManager::addLights()
 
 SceneManager::~SceneManager()
 {
+    // What is registered with the camera's broadcaster goes before the camera that owns it.
     for (Model* model : models_) {
         delete model;
     }
+    for (Light* light : lights_) {
+        delete light;
+    }
+    delete water_;
     delete directionalShadows_;
     delete deferredPass_;
     delete viewManager_;
     music_->release();
     delete music_;
     delete forwardPass_;
-    for (Light* light : lights_) {
-        delete light;
-    }
     delete pointShadows_;
     delete ssao_;
-    delete water_;
     delete font_;
 }
 

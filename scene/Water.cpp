@@ -1,12 +1,11 @@
 #include "scene/Water.h"
 
-#include "app/AssetPaths.h"
 #include "app/MasterClock.h"
 #include "model/src/texture/TextureManager.h"
 
 namespace {
 
-const std::string NOISE_PATH = TEXTURES_PATH + "water/noise.png";
+const char* const NOISE_PATH = "../assets/textures/water/noise.png";
 
 } // namespace
 

@@ -1,12 +1,12 @@
-// Windows entry point of the windowed program: hands the run-time's arguments to main.
+// Windows entry point of the windowed program: hands the run-time's arguments to the show.
 #ifdef _WIN32
 #include <stdlib.h>
 #include <windows.h>
 
-int main(int argc, char** argv);
+#include "app/ShowEntry.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
-    return main(*__p___argc(), *__p___argv());
+    return runShow(*__p___argc(), *__p___argv());
 }
 #endif

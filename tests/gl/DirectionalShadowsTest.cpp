@@ -69,7 +69,9 @@ protected:
     }
 
     ProgramFolder folder;
-    ViewBroadcaster* broadcaster = new ViewBroadcaster;
+    // Goes with the test; the objects registered with it outlive it and are not called through it again.
+    ViewBroadcaster ownBroadcaster;
+    ViewBroadcaster* broadcaster = &ownBroadcaster;
     std::vector<Light*> lights;
 };
 

@@ -67,7 +67,9 @@ protected:
     }
 
     ProgramFolder folder;
-    ViewBroadcaster* broadcaster = new ViewBroadcaster;
+    // Goes with the test; the objects registered with it outlive it and are not called through it again.
+    ViewBroadcaster ownBroadcaster;
+    ViewBroadcaster* broadcaster = &ownBroadcaster;
     const Matrix cameraView = Matrix::inverseRotationY(-45).multiply(Matrix::inverseTranslation(7, -0.68f, -5));
     const Matrix cameraProjection = Matrix::perspective(45, 1920.0f / 1080.0f, 0.1f, 1000);
 };

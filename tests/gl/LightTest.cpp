@@ -30,7 +30,9 @@ protected:
     LightTest() { writeFireProgram(folder); }
 
     ProgramFolder folder;
-    ViewBroadcaster* broadcaster = new ViewBroadcaster;
+    // Goes with the test; the objects registered with it outlive it and are not called through it again.
+    ViewBroadcaster ownBroadcaster;
+    ViewBroadcaster* broadcaster = &ownBroadcaster;
     const Matrix ortho = Matrix::orthographic(14, 35, -35, 35);
     const Matrix perspective = Matrix::perspective(10, 1, 1, 100);
 };

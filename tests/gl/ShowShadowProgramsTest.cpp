@@ -52,7 +52,9 @@ protected:
     TempDirectory run_;
     ShadingLink link_;
     WorkingDirectory working_;
-    ViewBroadcaster* broadcaster = new ViewBroadcaster;
+    // Goes with the test; the objects registered with it outlive it and are not called through it again.
+    ViewBroadcaster ownBroadcaster;
+    ViewBroadcaster* broadcaster = &ownBroadcaster;
 };
 
 } // namespace

@@ -1,4 +1,7 @@
 // The geometry program's draw: which index ranges it covers and which textures it binds where.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -168,22 +171,39 @@ TEST_F(StaticShaderTest, LayeredSetsBindTheirTexturesByTheSetSize)
     }
 }
 
+// The texture cache is process-wide and keeps every key it was asked for, so the ground layers
+// are written, loaded and probed in a process of their own, whatever ran before in this one.
 TEST_F(StaticShaderTest, GroundLayersFollowTheEntrysOwnTextureInProgramsThatHaveThem)
 {
-    // The ground layers are fixed JPEG paths; write them where the program looks.
-    const char* const names[] = {"dirt", "grass", "rocks", "snow"};
-    for (int i = 0; i < 4; ++i) {
-        saveBitmap(solidBitmap(64, 24, {static_cast<unsigned char>(40 + 50 * i), 0, 200, 255}), FIF_JPEG,
-            folder.file("assets/textures/landscape/" + std::string(names[i]) + ".jpg"));
-        TextureManager::instance()->load("../assets/textures/landscape/" + std::string(names[i]) + ".jpg");
-    }
-    Model* m = model(PROBE, fullScreenQuad());
-    m->addTexture(image("own.png", {250, 250, 10, 255}, 24), 6);
-    // textureMap and tex0 both read unit 0, which ends up holding the dirt image.
-    EXPECT_NEAR(drawProbing(m, 0).r * 2, 40, 6);
-    EXPECT_NEAR(drawProbing(m, 1).r * 2, 40, 6);
-    EXPECT_NEAR(drawProbing(m, 2).r * 2, 90, 6);
-    EXPECT_NEAR(drawProbing(m, 4).r * 2, 190, 6);
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto groundLayersAsExpected = [this] {
+        // The ground layers are fixed JPEG paths; write them where the program looks.
+        const char* const names[] = {"dirt", "grass", "rocks", "snow"};
+        for (int i = 0; i < 4; ++i) {
+            saveBitmap(solidBitmap(64, 24, {static_cast<unsigned char>(40 + 50 * i), 0, 200, 255}), FIF_JPEG,
+                folder.file("assets/textures/landscape/" + std::string(names[i]) + ".jpg"));
+            TextureManager::instance()->load("../assets/textures/landscape/" + std::string(names[i]) + ".jpg");
+        }
+        Model* m = model(PROBE, fullScreenQuad());
+        m->addTexture(image("own.png", {250, 250, 10, 255}, 24), 6);
+        // textureMap and tex0 both read unit 0, which ends up holding the dirt image.
+        const struct {
+            int slot;
+            int red;
+        } probes[] = {{0, 40}, {1, 40}, {2, 90}, {4, 190}};
+        bool asExpected = true;
+        for (const auto& p : probes) {
+            const int red = drawProbing(m, p.slot).r * 2;
+            if (std::abs(red - p.red) > 6) {
+                std::fprintf(stderr, "sampler %d reads red %d, not %d\n", p.slot, red, p.red);
+                asExpected = false;
+            }
+        }
+        return asExpected;
+    };
+    EXPECT_EXIT(std::exit(groundLayersAsExpected() ? 0 : 1), ::testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 TEST_F(StaticShaderTest, AProgramThatKnowsTheWaterPlaneGetsItAndClipsOnlyWhileItDraws)

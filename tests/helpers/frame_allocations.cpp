@@ -64,22 +64,34 @@ void noteAllocation(std::size_t bytes)
     }
 }
 
-void* allocate(std::size_t bytes)
+// Every form of operator new and delete is replaced, so that each block is freed by the family
+// that allocated it: null when there is no room.
+void* allocate(std::size_t bytes) noexcept
 {
     noteAllocation(bytes);
-    void* block = std::malloc(bytes == 0 ? 1 : bytes);
-    if (block == nullptr) {
-        throw std::bad_alloc();
-    }
-    return block;
+    return std::malloc(bytes == 0 ? 1 : bytes);
 }
 
-void* allocateAligned(std::size_t bytes, std::align_val_t alignment)
+void* allocateAligned(std::size_t bytes, std::align_val_t alignment) noexcept
 {
     noteAllocation(bytes);
     void* block = nullptr;
     const std::size_t align = static_cast<std::size_t>(alignment);
     if (posix_memalign(&block, align < sizeof(void*) ? sizeof(void*) : align, bytes == 0 ? 1 : bytes) != 0) {
+        return nullptr;
+    }
+    return block;
+}
+
+// Out of line, so that the compiler does not see a block of operator new reach free().
+[[gnu::noinline]] void deallocate(void* block) noexcept
+{
+    std::free(block);
+}
+
+void* orThrow(void* block)
+{
+    if (block == nullptr) {
         throw std::bad_alloc();
     }
     return block;
@@ -88,8 +100,8 @@ void* allocateAligned(std::size_t bytes, std::align_val_t alignment)
 // The callbacks wrapped so that each phase of runFrame is told apart.
 void markPhases()
 {
-    const FrameListener shadow = PRE_FRAME_CALLBACK;
-    const FrameListener render = POST_FRAME_CALLBACK;
+    const FrameListener shadow = *PRE_FRAME_CALLBACK;
+    const FrameListener render = *POST_FRAME_CALLBACK;
     setPreFrameCallback([shadow] {
         LOG.phase = SHADOW_CALLBACK;
         shadow();
@@ -125,18 +137,32 @@ void printReport(int frames)
 
 } // namespace
 
-void* operator new(std::size_t bytes) { return allocate(bytes); }
-void* operator new[](std::size_t bytes) { return allocate(bytes); }
-void* operator new(std::size_t bytes, std::align_val_t alignment) { return allocateAligned(bytes, alignment); }
-void* operator new[](std::size_t bytes, std::align_val_t alignment) { return allocateAligned(bytes, alignment); }
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete[](void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
-void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
-void operator delete(void* block, std::align_val_t) noexcept { std::free(block); }
-void operator delete[](void* block, std::align_val_t) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t, std::align_val_t) noexcept { std::free(block); }
-void operator delete[](void* block, std::size_t, std::align_val_t) noexcept { std::free(block); }
+void* operator new(std::size_t bytes) { return orThrow(allocate(bytes)); }
+void* operator new[](std::size_t bytes) { return orThrow(allocate(bytes)); }
+void* operator new(std::size_t bytes, std::align_val_t alignment) { return orThrow(allocateAligned(bytes, alignment)); }
+void* operator new[](std::size_t bytes, std::align_val_t alignment) { return orThrow(allocateAligned(bytes, alignment)); }
+void* operator new(std::size_t bytes, const std::nothrow_t&) noexcept { return allocate(bytes); }
+void* operator new[](std::size_t bytes, const std::nothrow_t&) noexcept { return allocate(bytes); }
+void* operator new(std::size_t bytes, std::align_val_t alignment, const std::nothrow_t&) noexcept
+{
+    return allocateAligned(bytes, alignment);
+}
+void* operator new[](std::size_t bytes, std::align_val_t alignment, const std::nothrow_t&) noexcept
+{
+    return allocateAligned(bytes, alignment);
+}
+void operator delete(void* block) noexcept { deallocate(block); }
+void operator delete[](void* block) noexcept { deallocate(block); }
+void operator delete(void* block, std::size_t) noexcept { deallocate(block); }
+void operator delete[](void* block, std::size_t) noexcept { deallocate(block); }
+void operator delete(void* block, std::align_val_t) noexcept { deallocate(block); }
+void operator delete[](void* block, std::align_val_t) noexcept { deallocate(block); }
+void operator delete(void* block, std::size_t, std::align_val_t) noexcept { deallocate(block); }
+void operator delete[](void* block, std::size_t, std::align_val_t) noexcept { deallocate(block); }
+void operator delete(void* block, const std::nothrow_t&) noexcept { deallocate(block); }
+void operator delete[](void* block, const std::nothrow_t&) noexcept { deallocate(block); }
+void operator delete(void* block, std::align_val_t, const std::nothrow_t&) noexcept { deallocate(block); }
+void operator delete[](void* block, std::align_val_t, const std::nothrow_t&) noexcept { deallocate(block); }
 
 int main(int argc, char** argv)
 {

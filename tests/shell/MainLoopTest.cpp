@@ -60,8 +60,8 @@ TEST(MainLoopTest, TwoDueEventsFireInTwoPassesWithOneFrameBetween)
 {
     EVENTS.clear();
     const std::uint64_t past = static_cast<std::uint64_t>(nowMs()) - 10;
-    TIMED_EVENTS.push({past, second});
-    TIMED_EVENTS.push({past - 1, first});
+    TIMED_EVENTS->push({past, second});
+    TIMED_EVENTS->push({past - 1, first});
     int frames = 0;
     setPreFrameCallback([&frames] {
         EVENTS.push_back("frame");
@@ -103,6 +103,6 @@ TEST(MainLoopTest, CountTickCountsUnderItsMutex)
     countTick(16);
     countTick(16);
     EXPECT_EQ(TICK_COUNTER, before + 2);
-    EXPECT_TRUE(TICK_COUNTER_MUTEX.try_lock());
-    TICK_COUNTER_MUTEX.unlock();
+    EXPECT_TRUE(TICK_COUNTER_MUTEX->try_lock());
+    TICK_COUNTER_MUTEX->unlock();
 }

@@ -99,6 +99,24 @@ TEST(ViewManagerTest, DigitKeysChooseTheDebugViewWithoutABroadcast)
     EXPECT_EQ(c.log->views, 0);
 }
 
+TEST(ViewManagerTest, ProjectionOfAZeroSizeIsIgnored)
+{
+    const Camera c = newCamera();
+    auto* projections = new int(0);
+    c.camera->broadcaster()->addProjectionListener([projections](Matrix) { ++*projections; });
+    c.camera->setProjection(1920, 1080, 0.1f, 1000.0f);
+    const Matrix valid = c.camera->projection();
+    EXPECT_NEAR(valid.at(0, 0), 1.3579951f, 1e-6f);
+    c.camera->setProjection(1920, 0, 0.1f, 1000.0f);
+    c.camera->setProjection(0, 1080, 0.1f, 1000.0f);
+    EXPECT_EQ(*projections, 1);
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            EXPECT_EQ(c.camera->projection().at(row, column), valid.at(row, column)) << row << ", " << column;
+        }
+    }
+}
+
 TEST(ViewManagerTest, TheScenesCameraPlacementAndFirstFrame)
 {
     const Camera c = newCamera();

@@ -79,11 +79,11 @@ TEST(WindowTest, ContextAndStateAreReady)
     glGetIntegerv(GL_DEPTH_FUNC, &func);
     EXPECT_EQ(func, GL_LESS);
     EXPECT_EQ(MasterClock::instance()->ratePeriodMs(), 16);
-    ASSERT_FALSE(TIMED_EVENTS.empty());
-    const std::uint64_t due = TIMED_EVENTS.top().timeMs;
+    ASSERT_FALSE(TIMED_EVENTS->empty());
+    const std::uint64_t due = TIMED_EVENTS->top().timeMs;
     EXPECT_GT(due, static_cast<std::uint64_t>(nowMs()) + DEMO_DURATION_MS - 60000);
     EXPECT_LE(due, static_cast<std::uint64_t>(nowMs()) + DEMO_DURATION_MS);
-    EXPECT_EQ(TIMED_EVENTS.top().callback, &onTimedExit);
+    EXPECT_EQ(TIMED_EVENTS->top().callback, &onTimedExit);
 }
 
 TEST(WindowTest, KeyPressRepeatReleaseDispatchKeyAndTwoZeros)

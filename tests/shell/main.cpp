@@ -1,3 +1,5 @@
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include "app/Window.h"
@@ -7,8 +9,9 @@
 namespace {
 
 std::string STARTUP_OUTPUT;
-// A process-wide pointer, as the scene keeps its camera: death tests end the process before TearDown.
-Window* SHELL_WINDOW = nullptr;
+// Static storage, so the leak checker sees it held: death tests end the process before TearDown,
+// and a Window owns nothing that its destruction at exit would release.
+std::optional<Window> SHELL_WINDOW;
 
 class WindowEnvironment : public ::testing::Environment {
 public:
@@ -18,7 +21,7 @@ public:
         static int argc = 1;
         static char name[] = "shell_tests";
         static char* argv[] = {name, nullptr};
-        SHELL_WINDOW = new Window(&argc, argv, 1920, 1080);
+        SHELL_WINDOW.emplace(&argc, argv, 1920, 1080);
         STARTUP_OUTPUT = capture.finish();
     }
 };

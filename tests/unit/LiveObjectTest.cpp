@@ -42,16 +42,16 @@ public:
     void perFrame() override {}
 };
 
-// Registered objects must outlive the lists that call them: like the show's, they are never destroyed.
-ViewBroadcaster* BROADCASTER = nullptr;
+// Registered objects must outlive the lists that call them: like the show's, they are never
+// destroyed. The broadcaster has static storage, so its lists stay reachable to the leak checker.
+ViewBroadcaster BROADCASTER;
 
 } // namespace
 
 // The process-wide lists are append-only, so one test exercises the objects it builds.
 TEST(LiveObjectTest, RegistrationOrderIsCallOrderAndMatricesArriveAsCopies)
 {
-    BROADCASTER = new ViewBroadcaster;
-    ViewBroadcaster* broadcaster = BROADCASTER;
+    ViewBroadcaster* broadcaster = &BROADCASTER;
     new Probe("camera");
     new Probe("a", broadcaster);
     new Deaf(broadcaster);

@@ -1,5 +1,6 @@
 #include <atomic>
 #include <chrono>
+#include <limits>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -28,6 +29,29 @@ TEST(MasterClockTest, FrameRateGivesTheTruncatedPeriod)
         EXPECT_EQ(clock.ratePeriodMs(), c.periodMs) << c.fps << " fps";
     }
     EXPECT_EQ(MasterClock().ratePeriodMs(), 16);
+}
+
+TEST(MasterClockTest, FrameRateOutsideOneToThousandIsIgnored)
+{
+    MasterClock clock;
+    clock.setFrameRate(30);
+    for (const int fps : {0, -1, 1001, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()}) {
+        clock.setFrameRate(fps);
+        EXPECT_EQ(clock.ratePeriodMs(), 33) << fps << " fps";
+    }
+}
+
+TEST(MasterClockTest, SecondStartLeavesTheRunningClockAsItIs)
+{
+    MasterClock* clock = newClock();
+    auto* calls = new std::atomic<int>(0);
+    clock->addTickListener([calls](int) { calls->fetch_add(1); });
+    clock->start();
+    clock->start();
+    while (calls->load() < 3) {
+        std::this_thread::yield();
+    }
+    SUCCEED();
 }
 
 TEST(MasterClockTest, InstanceIsOneClock)

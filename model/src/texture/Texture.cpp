@@ -7,6 +7,8 @@
 
 #include <FreeImage.h>
 
+#include "model/src/texture/CubeFaceFiles.h"
+
 namespace {
 
 // Extensions that get an upload. Every row uploads GL_RGBA8 when the alpha flag is set and
@@ -24,11 +26,6 @@ constexpr UploadRow UPLOAD_TABLE[] = {
 // The channel order FreeImage stores 24- and 32-bit pixels in (BGR on little-endian machines).
 constexpr GLenum PIXEL_FORMAT_OPAQUE = FI_RGBA_RED == 0 ? GL_RGB : GL_BGR;
 constexpr GLenum PIXEL_FORMAT_ALPHA = FI_RGBA_RED == 0 ? GL_RGBA : GL_BGRA;
-
-// Sky-box face files in the order of the cube-map targets, +X first.
-constexpr const char* CUBE_FACES[6] = {
-    "/front.jpg", "/back.jpg", "/top.jpg", "/bottom.jpg", "/right.jpg", "/left.jpg",
-};
 
 const UploadRow* uploadRow(const std::string& path)
 {
@@ -153,8 +150,8 @@ void Texture::createCubeMap(std::string folder)
 {
     glGenTextures(1, &id_);
     glBindTexture(GL_TEXTURE_CUBE_MAP, id_);
-    for (GLenum face = 0; face < 6; ++face) {
-        const std::string facePath = folder + CUBE_FACES[face];
+    for (GLenum face = 0; face < CUBE_FACE_COUNT; ++face) {
+        const std::string facePath = folder + "/" + CUBE_FACE_FILE_NAMES[face];
         if (load(facePath)) {
             _decodeTexture(facePath, GL_TEXTURE_CUBE_MAP_POSITIVE_X + face);
         }
