@@ -129,8 +129,10 @@ void StaticShader::bindGroundLayers(const Model& model) const
             continue;
         }
         const Texture* layer = model.texture(GROUND_LAYER_PATHS[unit]);
-        if (layer != nullptr) {
-            bindTexture2D(unit, layer->id());
+        // Unit 0 keeps the entry's own texture when the layer is missing; the others are cleared,
+        // so a sampler never reads what a unit last held (a G-buffer target this draw writes).
+        if (layer != nullptr || unit != 0) {
+            bindTexture2D(unit, idOf(layer));
             glUniform1i(locations[unit], unit);
         }
     }

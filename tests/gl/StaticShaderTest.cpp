@@ -206,6 +206,33 @@ TEST_F(StaticShaderTest, GroundLayersFollowTheEntrysOwnTextureInProgramsThatHave
     GTEST_FLAG_SET(death_test_style, style);
 }
 
+// Without the ground layers in the cache, units 1-3 must not keep what they held before the draw
+// (in a frame: the G-buffer's normal and position targets, which the draw writes).
+TEST_F(StaticShaderTest, MissingGroundLayersLeaveNoEarlierTextureOnTheirUnits)
+{
+    ASSERT_EQ(TextureManager::instance()->get("../assets/textures/landscape/grass.jpg"), nullptr)
+        << "this process has loaded the ground layers";
+    Model* m = model(PROBE, fullScreenQuad());
+    m->addTexture(image("own-without-layers.png", {250, 250, 10, 255}, 24), 6);
+    GLuint earlier = 0;
+    glGenTextures(1, &earlier);
+    glBindTexture(GL_TEXTURE_2D, earlier);
+    const unsigned char white[] = {255, 255, 255, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    for (int slot = 2; slot <= 4; ++slot) {
+        SCOPED_TRACE(slot);
+        for (int unit = 1; unit <= 3; ++unit) {
+            glActiveTexture(GL_TEXTURE0 + unit);
+            glBindTexture(GL_TEXTURE_2D, earlier);
+        }
+        EXPECT_EQ(drawProbing(m, slot).r, 0) << "a layer sampler reads the unit's earlier texture";
+    }
+    EXPECT_GT(drawProbing(m, 0).r, 100) << "the entry's own texture stays on unit 0";
+    glActiveTexture(GL_TEXTURE0);
+    glDeleteTextures(1, &earlier);
+}
+
 TEST_F(StaticShaderTest, AProgramThatKnowsTheWaterPlaneGetsItAndClipsOnlyWhileItDraws)
 {
     folder.writeStage("waterProbe", "vert", WATER_VERTEX);
