@@ -50,13 +50,9 @@ void GlEnvironment::SetUp()
     if (window_ == nullptr) {
         failWithoutContext("cannot create a hidden 4.3 core context (is there an X display? run under xvfb-run)");
     }
+    // Kept to the end of the process, as the show keeps its own: ending GLFW unloads the driver,
+    // and the blocks its data held would then read as leaks of no known library.
     glfwMakeContextCurrent(window_);
-}
-
-void GlEnvironment::TearDown()
-{
-    glfwDestroyWindow(window_);
-    glfwTerminate();
 }
 
 Rgba readPixel(int x, int y)

@@ -10,7 +10,6 @@ struct GLFWwindow;
 class GlEnvironment : public ::testing::Environment {
 public:
     void SetUp() override;
-    void TearDown() override;
 
 private:
     GLFWwindow* window_ = nullptr;
