@@ -9,8 +9,10 @@
 #include "renderer/DirectionalShadows.h"
 #include "renderer/EffectShader.h"
 #include "renderer/GBuffer.h"
+#include "renderer/MatrixUniforms.h"
 #include "renderer/PointShadows.h"
 #include "renderer/SsaoPass.h"
+#include "renderer/TextureBinding.h"
 
 const float FULL_SCREEN_UVS[12] = {
     0, 0, 0, 1, 1, 1, 0, 0, 1, 1, 1, 0,
@@ -47,23 +49,11 @@ void attribute(GLuint index, GLuint buffer, GLint components)
     glEnableVertexAttribArray(index);
 }
 
-void bindUnit(GLint unit, GLenum target, GLuint texture)
-{
-    glActiveTexture(GL_TEXTURE0 + unit);
-    glBindTexture(target, texture);
-}
-
 Texture* skybox(const std::string& folder)
 {
     TextureManager* cache = TextureManager::instance();
     cache->loadCubeMap(folder);
     return cache->get(folder);
-}
-
-// A cube map that did not come out of the cache binds texture 0.
-GLuint idOf(const Texture* texture)
-{
-    return texture != nullptr ? texture->id() : 0;
 }
 
 } // namespace
@@ -104,8 +94,8 @@ void DeferredShader::draw(DirectionalShadows& directional, const std::vector<Lig
 
     const Matrix inverseView = camera.view().inverse();
     lighting_.upload(lights, directional, camera, inverseView);
-    glUniformMatrix4fv(inverseViewLocation_, 1, GL_TRUE, inverseView.data());
-    glUniformMatrix4fv(inverseProjectionLocation_, 1, GL_TRUE, camera.projection().inverse().data());
+    uploadMatrix(inverseViewLocation_, inverseView);
+    uploadMatrix(inverseProjectionLocation_, camera.projection().inverse());
 
     bindTextures(directional, gBuffer, pointShadows, ssao);
     glDrawArrays(GL_TRIANGLES, 0, 6);

@@ -6,9 +6,11 @@
 #include "app/ViewManager.h"
 #include "model/src/texture/Texture.h"
 #include "renderer/DirectionalShadows.h"
+#include "renderer/MatrixUniforms.h"
 #include "renderer/Model.h"
 #include "renderer/PointShadows.h"
 #include "renderer/StaticShader.h"
+#include "renderer/TextureBinding.h"
 
 namespace {
 
@@ -16,12 +18,6 @@ constexpr GLint TEXTURE_MAP_UNIT = 0;
 constexpr GLint CAMERA_DEPTH_UNIT = 1;
 constexpr GLint MAP_DEPTH_UNIT = 2;
 constexpr GLint POINT_DEPTH_UNIT = 3;
-
-void bindUnit(GLint unit, GLenum target, GLuint texture)
-{
-    glActiveTexture(GL_TEXTURE0 + unit);
-    glBindTexture(target, texture);
-}
 
 // The texture of an entry the forward pass draws; null for the entries it leaves out: layered
 // sets, every entry of an animated model, names without a cached texture, textures without alpha.
@@ -61,10 +57,10 @@ void ForwardShader::drawEntries(Model& model, ViewManager& camera, DirectionalSh
     glUseProgram(program());
     glBindVertexArray(model.meshBuffers().vertexArray());
     const TransformBlock& transform = model.transform();
-    glUniformMatrix4fv(modelLocation_, 1, GL_TRUE, model.modelMatrix().data());
-    glUniformMatrix4fv(viewLocation_, 1, GL_TRUE, transform.view().data());
-    glUniformMatrix4fv(projectionLocation_, 1, GL_TRUE, transform.projection().data());
-    glUniformMatrix4fv(normalLocation_, 1, GL_TRUE, transform.normal().data());
+    uploadMatrix(modelLocation_, model.modelMatrix());
+    uploadMatrix(viewLocation_, transform.view());
+    uploadMatrix(projectionLocation_, transform.projection());
+    uploadMatrix(normalLocation_, transform.normal());
     lighting_.upload(lights, directional, camera, camera.view().inverse());
     if (offsetsLocation) {
         glUniform3fv(*offsetsLocation, MAX_INSTANCE_OFFSETS, model.instanceOffsets());

@@ -5,6 +5,7 @@
 #include "app/ViewManager.h"
 #include "renderer/DirectionalShadows.h"
 #include "renderer/Light.h"
+#include "renderer/MatrixUniforms.h"
 
 namespace {
 
@@ -38,10 +39,10 @@ void LightingUniforms::upload(const std::vector<Light*>& lights, const Direction
     const Matrix& sunView = sun.view();
     glUniform3f(lightLocation_, sunView.at(0, 2), sunView.at(1, 2), sunView.at(2, 2));
     uploadPointLights(lights, camera.view());
-    glUniformMatrix4fv(lightViewMatrixLocation_, 1, GL_TRUE, shadowClipFromCameraView(sun, inverseView).data());
+    uploadMatrix(lightViewMatrixLocation_, shadowClipFromCameraView(sun, inverseView));
     const Matrix mapLight = shadowClipFromCameraView(directional.mapLightShadow(), inverseView);
-    glUniformMatrix4fv(lightMapViewMatrixLocation_, 1, GL_TRUE, mapLight.data());
-    glUniformMatrix4fv(viewToModelMatrixLocation_, 1, GL_TRUE, inverseView.data());
+    uploadMatrix(lightMapViewMatrixLocation_, mapLight);
+    uploadMatrix(viewToModelMatrixLocation_, inverseView);
     glUniform1i(viewsLocation_, camera.debugView());
     glUniform1f(farPlaneLocation_, perspectiveFarPlane(camera.projection()));
 }

@@ -6,6 +6,7 @@
 
 #include "app/ViewManager.h"
 #include "renderer/GBuffer.h"
+#include "renderer/MatrixUniforms.h"
 #include "renderer/SsaoPass.h"
 
 namespace {
@@ -33,7 +34,7 @@ void SSAOShader::draw(SsaoPass& pass, GBuffer& gBuffer, ViewManager& camera)
 {
     glUseProgram(program());
     glBindVertexArray(vertexArray_);
-    glUniformMatrix4fv(projectionLocation_, 1, GL_TRUE, camera.projection().data());
+    uploadMatrix(projectionLocation_, camera.projection());
 
     std::array<float, 3 * SSAO_KERNEL_SIZE> kernel;
     for (std::size_t j = 0; j < pass.kernel().size(); ++j) {

@@ -7,23 +7,14 @@
 #include "model/src/texture/LayeredTexture.h"
 #include "model/src/texture/Texture.h"
 #include "renderer/GroundLayers.h"
+#include "renderer/MatrixUniforms.h"
 #include "renderer/Model.h"
+#include "renderer/TextureBinding.h"
 #include "renderer/WaterPlane.h"
 
 namespace {
 
 constexpr GLint ALPHA_UNIT = 5;
-
-void bindTexture2D(GLint unit, GLuint id)
-{
-    glActiveTexture(GL_TEXTURE0 + unit);
-    glBindTexture(GL_TEXTURE_2D, id);
-}
-
-GLuint idOf(const Texture* texture)
-{
-    return texture != nullptr ? texture->id() : 0;
-}
 
 } // namespace
 
@@ -59,10 +50,10 @@ void StaticShader::draw(Model& model)
     glBindVertexArray(model.meshBuffers().vertexArray());
     const Matrix modelMatrix = model.modelMatrix();
     const TransformBlock& transform = model.transform();
-    glUniformMatrix4fv(modelLocation_, 1, GL_TRUE, modelMatrix.data());
-    glUniformMatrix4fv(viewLocation_, 1, GL_TRUE, transform.view().data());
-    glUniformMatrix4fv(projectionLocation_, 1, GL_TRUE, transform.projection().data());
-    glUniformMatrix4fv(normalLocation_, 1, GL_TRUE, transform.normal().data());
+    uploadMatrix(modelLocation_, modelMatrix);
+    uploadMatrix(viewLocation_, transform.view());
+    uploadMatrix(projectionLocation_, transform.projection());
+    uploadMatrix(normalLocation_, transform.normal());
 
     if (clipsAtWater_) {
         glEnable(GL_CLIP_DISTANCE0);
@@ -79,7 +70,7 @@ void StaticShader::draw(Model& model)
             drawn = texture == nullptr || !texture->hasAlpha();
             if (drawn) {
                 glUniform1i(isLayeredTextureLocation_, 0);
-                bindTexture2D(0, idOf(texture));
+                bindUnit(0, GL_TEXTURE_2D, idOf(texture));
                 glUniform1i(textureMapLocation_, 0);
                 bindGroundLayers(model);
             }
@@ -115,10 +106,10 @@ void StaticShader::bindLayeredSet(const Model& model, const std::string& name) c
     for (std::size_t i = 0; i < layers; ++i) {
         const GLint unit = static_cast<GLint>(i) + 1;
         glUniform1i(layerLocations[i], unit);
-        bindTexture2D(unit, textureAt(i));
+        bindUnit(unit, GL_TEXTURE_2D, textureAt(i));
     }
     glUniform1i(alphatex0Location_, ALPHA_UNIT);
-    bindTexture2D(ALPHA_UNIT, textureAt(alphaIndex));
+    bindUnit(ALPHA_UNIT, GL_TEXTURE_2D, textureAt(alphaIndex));
 }
 
 void StaticShader::bindGroundLayers(const Model& model) const
@@ -132,7 +123,7 @@ void StaticShader::bindGroundLayers(const Model& model) const
         // Unit 0 keeps the entry's own texture when the layer is missing; the others are cleared,
         // so a sampler never reads what a unit last held (a G-buffer target this draw writes).
         if (layer != nullptr || unit != 0) {
-            bindTexture2D(unit, idOf(layer));
+            bindUnit(unit, GL_TEXTURE_2D, idOf(layer));
             glUniform1i(locations[unit], unit);
         }
     }
