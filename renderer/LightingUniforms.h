@@ -8,6 +8,9 @@
 #include "app/Matrix.h"
 #include "platform/gl/GlLoader.h"
 
+// The point lights the lighting programs' arrays hold; more are uploaded but not lit.
+constexpr int MAX_POINT_LIGHTS = 8;
+
 class DirectionalShadows;
 class Light;
 class ViewManager;

@@ -1,10 +1,16 @@
-// GLSL has no includes here: code that several stage files share must stay identical in each.
+// GLSL has no includes here: code that several stage files share must stay identical in each, and
+// the sizes the programs and the C++ side share must agree.
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "renderer/ComputeShader.h"
+#include "renderer/LightingUniforms.h"
+#include "renderer/Model.h"
+#include "renderer/SsaoSamples.h"
 
 namespace {
 
@@ -79,5 +85,40 @@ TEST_P(IdenticalStagesTest, StageIsACopy)
 INSTANTIATE_TEST_SUITE_P(Stages, IdenticalStagesTest,
     ::testing::Values(SameFile{"pointShadowShader.geom", "pointAnimatedShadowShader.geom"},
         SameFile{"pointShadowShader.frag", "pointAnimatedShadowShader.frag"}));
+
+struct SharedSize {
+    std::string file;
+    // The declaration as the file writes it, up to the number.
+    std::string declaration;
+    int value;
+};
+
+std::ostream& operator<<(std::ostream& out, const SharedSize& size)
+{
+    return out << size.file << ": " << size.declaration;
+}
+
+class SharedSizeTest : public ::testing::TestWithParam<SharedSize> {};
+
+TEST_P(SharedSizeTest, ProgramDeclaresTheCppValue)
+{
+    const SharedSize& size = GetParam();
+    const std::string source = readSource(size.file);
+    ASSERT_FALSE(source.empty()) << size.file;
+    EXPECT_NE(source.find(size.declaration + std::to_string(size.value)), std::string::npos)
+        << size.file << " should declare " << size.declaration << size.value;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SharedSizeTest,
+    ::testing::Values(SharedSize{"deferredShader.frag", "const int MAX_POINT_LIGHTS = ", MAX_POINT_LIGHTS},
+        SharedSize{"deferredShader.vert", "const int MAX_POINT_LIGHTS = ", MAX_POINT_LIGHTS},
+        SharedSize{"forwardShader.frag", "const int MAX_POINT_LIGHTS = ", MAX_POINT_LIGHTS},
+        SharedSize{"forwardShader.vert", "const int MAX_POINT_LIGHTS = ", MAX_POINT_LIGHTS},
+        SharedSize{"instancedShader.vert", "const int MAX_POINT_LIGHTS = ", MAX_POINT_LIGHTS},
+        SharedSize{"instancedShader.vert", "uniform vec3 offsets[", MAX_INSTANCE_OFFSETS},
+        SharedSize{"ssaoShader.frag", "const int KERNEL_SIZE = ", SSAO_KERNEL_SIZE},
+        SharedSize{"computeShader.comp", "layout(local_size_x = ", BLUR_TILE_SIZE},
+        SharedSize{"computeShader.comp", "local_size_y = ", BLUR_TILE_SIZE},
+        SharedSize{"computeShader.comp", "const int GROUP = ", BLUR_TILE_SIZE}));
 
 } // namespace
