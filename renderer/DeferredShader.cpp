@@ -13,6 +13,7 @@
 #include "renderer/PointShadows.h"
 #include "renderer/SsaoPass.h"
 #include "renderer/TextureBinding.h"
+#include "renderer/TextureUnits.h"
 
 const float FULL_SCREEN_UVS[12] = {
     0, 0, 0, 1, 1, 1, 0, 0, 1, 1, 1, 0,
@@ -20,15 +21,6 @@ const float FULL_SCREEN_UVS[12] = {
 
 namespace {
 
-constexpr GLint DIFFUSE_UNIT = 0;
-constexpr GLint NORMAL_UNIT = 1;
-constexpr GLint POSITION_UNIT = 2;
-constexpr GLint CAMERA_DEPTH_UNIT = 3;
-constexpr GLint MAP_DEPTH_UNIT = 4;
-constexpr GLint POINT_DEPTH_UNIT = 5;
-constexpr GLint SKYBOX_DAY_UNIT = 6;
-constexpr GLint SKYBOX_NIGHT_UNIT = 7;
-constexpr GLint SSAO_UNIT = 8;
 constexpr GLuint QUAD_POSITION_ATTRIBUTE = 0;
 constexpr GLuint QUAD_UV_ATTRIBUTE = 1;
 
@@ -113,28 +105,28 @@ void DeferredShader::bindTextures(DirectionalShadows& directional, GBuffer& gBuf
         GLint location;
         GLint unit;
     } samplers[] = {
-        {diffuseTextureLocation_, DIFFUSE_UNIT},
-        {normalTextureLocation_, NORMAL_UNIT},
-        {positionTextureLocation_, POSITION_UNIT},
-        {cameraDepthTextureLocation_, CAMERA_DEPTH_UNIT},
-        {mapDepthTextureLocation_, MAP_DEPTH_UNIT},
-        {depthMapLocation_, POINT_DEPTH_UNIT},
-        {skyboxDayTextureLocation_, SKYBOX_DAY_UNIT},
-        {skyboxNightTextureLocation_, SKYBOX_NIGHT_UNIT},
-        {ssaoTextureLocation_, SSAO_UNIT},
+        {diffuseTextureLocation_, DeferredUnits::DIFFUSE},
+        {normalTextureLocation_, DeferredUnits::NORMAL},
+        {positionTextureLocation_, DeferredUnits::POSITION},
+        {cameraDepthTextureLocation_, DeferredUnits::CAMERA_DEPTH},
+        {mapDepthTextureLocation_, DeferredUnits::MAP_DEPTH},
+        {depthMapLocation_, DeferredUnits::POINT_DEPTH},
+        {skyboxDayTextureLocation_, DeferredUnits::SKYBOX_DAY},
+        {skyboxNightTextureLocation_, DeferredUnits::SKYBOX_NIGHT},
+        {ssaoTextureLocation_, DeferredUnits::SSAO},
     };
     for (const auto& sampler : samplers) {
         glUniform1i(sampler.location, sampler.unit);
     }
 
     const std::vector<GLuint> gBufferTextures = gBuffer.textures();
-    bindUnit(DIFFUSE_UNIT, GL_TEXTURE_2D, gBufferTextures[0]);
-    bindUnit(NORMAL_UNIT, GL_TEXTURE_2D, gBufferTextures[1]);
-    bindUnit(POSITION_UNIT, GL_TEXTURE_2D, gBufferTextures[2]);
-    bindUnit(CAMERA_DEPTH_UNIT, GL_TEXTURE_2D, directional.staticTexture());
-    bindUnit(MAP_DEPTH_UNIT, GL_TEXTURE_2D, directional.secondLightTexture());
-    bindUnit(POINT_DEPTH_UNIT, GL_TEXTURE_CUBE_MAP, pointShadows.cubeMap().texture());
-    bindUnit(SKYBOX_DAY_UNIT, GL_TEXTURE_CUBE_MAP, idOf(skyboxDay_));
-    bindUnit(SKYBOX_NIGHT_UNIT, GL_TEXTURE_CUBE_MAP, idOf(skyboxNight_));
-    bindUnit(SSAO_UNIT, GL_TEXTURE_2D, ssao.blur().texture());
+    bindUnit(DeferredUnits::DIFFUSE, GL_TEXTURE_2D, gBufferTextures[0]);
+    bindUnit(DeferredUnits::NORMAL, GL_TEXTURE_2D, gBufferTextures[1]);
+    bindUnit(DeferredUnits::POSITION, GL_TEXTURE_2D, gBufferTextures[2]);
+    bindUnit(DeferredUnits::CAMERA_DEPTH, GL_TEXTURE_2D, directional.staticTexture());
+    bindUnit(DeferredUnits::MAP_DEPTH, GL_TEXTURE_2D, directional.secondLightTexture());
+    bindUnit(DeferredUnits::POINT_DEPTH, GL_TEXTURE_CUBE_MAP, pointShadows.cubeMap().texture());
+    bindUnit(DeferredUnits::SKYBOX_DAY, GL_TEXTURE_CUBE_MAP, idOf(skyboxDay_));
+    bindUnit(DeferredUnits::SKYBOX_NIGHT, GL_TEXTURE_CUBE_MAP, idOf(skyboxNight_));
+    bindUnit(DeferredUnits::SSAO, GL_TEXTURE_2D, ssao.blur().texture());
 }

@@ -7,6 +7,8 @@
 #include "renderer/Effect.h"
 #include "renderer/Light.h"
 #include "renderer/MatrixUniforms.h"
+#include "renderer/TextureBinding.h"
+#include "renderer/TextureUnits.h"
 #include "renderer/WaterPlane.h"
 #include "scene/Water.h"
 
@@ -24,7 +26,6 @@ namespace {
 constexpr float FIRE_SCALE = 0.05f;
 constexpr float DIM_FIRE_TIME_SCALE = 0.25f;
 constexpr int FIRE_TYPE = 2;
-constexpr GLint NOISE_UNIT = 0;
 
 // The camera's rotation alone: the view with its translation column cleared.
 Matrix withoutTranslation(Matrix view)
@@ -105,9 +106,8 @@ void EffectShader::draw(Effect& effect, float seconds)
         uploadMatrix(mvLocation_, mv);
         uploadMatrix(pLocation_, projection);
         uploadMatrix(normalLocation_, mv.inverse().transpose());
-        glUniform1i(noiseTextureLocation_, NOISE_UNIT);
-        glActiveTexture(GL_TEXTURE0 + NOISE_UNIT);
-        glBindTexture(GL_TEXTURE_2D, water.noiseTexture());
+        glUniform1i(noiseTextureLocation_, EffectUnits::NOISE);
+        bindUnit(EffectUnits::NOISE, GL_TEXTURE_2D, water.noiseTexture());
     }
 
     glDrawArrays(GL_TRIANGLES, 0, 6);

@@ -11,13 +11,9 @@
 #include "renderer/PointShadows.h"
 #include "renderer/StaticShader.h"
 #include "renderer/TextureBinding.h"
+#include "renderer/TextureUnits.h"
 
 namespace {
-
-constexpr GLint TEXTURE_MAP_UNIT = 0;
-constexpr GLint CAMERA_DEPTH_UNIT = 1;
-constexpr GLint MAP_DEPTH_UNIT = 2;
-constexpr GLint POINT_DEPTH_UNIT = 3;
 
 // The texture of an entry the forward pass draws; null for the entries it leaves out: layered
 // sets, every entry of an animated model, names without a cached texture, textures without alpha.
@@ -70,15 +66,15 @@ void ForwardShader::drawEntries(Model& model, ViewManager& camera, DirectionalSh
     for (const TextureEntry& entry : model.textures()) {
         const Texture* texture = forwardTexture(model, entry.name);
         if (texture != nullptr) {
-            glUniform1i(textureMapLocation_, TEXTURE_MAP_UNIT);
-            glUniform1i(cameraDepthTextureLocation_, CAMERA_DEPTH_UNIT);
-            glUniform1i(mapDepthTextureLocation_, MAP_DEPTH_UNIT);
-            glUniform1i(depthMapLocation_, POINT_DEPTH_UNIT);
-            bindUnit(TEXTURE_MAP_UNIT, GL_TEXTURE_2D, texture->id());
+            glUniform1i(textureMapLocation_, ForwardUnits::TEXTURE_MAP);
+            glUniform1i(cameraDepthTextureLocation_, ForwardUnits::CAMERA_DEPTH);
+            glUniform1i(mapDepthTextureLocation_, ForwardUnits::MAP_DEPTH);
+            glUniform1i(depthMapLocation_, ForwardUnits::POINT_DEPTH);
+            bindUnit(ForwardUnits::TEXTURE_MAP, GL_TEXTURE_2D, texture->id());
             // Light 0's map that the static models fill every frame.
-            bindUnit(CAMERA_DEPTH_UNIT, GL_TEXTURE_2D, directional.staticTexture());
-            bindUnit(MAP_DEPTH_UNIT, GL_TEXTURE_2D, directional.secondLightTexture());
-            bindUnit(POINT_DEPTH_UNIT, GL_TEXTURE_CUBE_MAP, point.cubeMap().texture());
+            bindUnit(ForwardUnits::CAMERA_DEPTH, GL_TEXTURE_2D, directional.staticTexture());
+            bindUnit(ForwardUnits::MAP_DEPTH, GL_TEXTURE_2D, directional.secondLightTexture());
+            bindUnit(ForwardUnits::POINT_DEPTH, GL_TEXTURE_CUBE_MAP, point.cubeMap().texture());
             if (offsetsLocation) {
                 glDrawArraysInstanced(GL_TRIANGLES, first, entry.vertexCount, model.instanceCount());
             } else {

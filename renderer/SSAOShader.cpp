@@ -8,12 +8,11 @@
 #include "renderer/GBuffer.h"
 #include "renderer/MatrixUniforms.h"
 #include "renderer/SsaoPass.h"
+#include "renderer/TextureBinding.h"
+#include "renderer/TextureUnits.h"
 
 namespace {
 
-constexpr GLint POSITION_UNIT = 0;
-constexpr GLint NORMAL_UNIT = 1;
-constexpr GLint NOISE_UNIT = 2;
 // Places in the G-buffer's texture list.
 constexpr std::size_t GBUFFER_NORMAL = 1;
 constexpr std::size_t GBUFFER_POSITION = 2;
@@ -46,15 +45,12 @@ void SSAOShader::draw(SsaoPass& pass, GBuffer& gBuffer, ViewManager& camera)
     glUniform3fv(kernelLocation_, SSAO_KERNEL_SIZE, kernel.data());
 
     const std::vector<GLuint> textures = gBuffer.textures();
-    glUniform1i(positionTextureLocation_, POSITION_UNIT);
-    glActiveTexture(GL_TEXTURE0 + POSITION_UNIT);
-    glBindTexture(GL_TEXTURE_2D, textures[GBUFFER_POSITION]);
-    glUniform1i(normalTextureLocation_, NORMAL_UNIT);
-    glActiveTexture(GL_TEXTURE0 + NORMAL_UNIT);
-    glBindTexture(GL_TEXTURE_2D, textures[GBUFFER_NORMAL]);
-    glUniform1i(noiseTextureLocation_, NOISE_UNIT);
-    glActiveTexture(GL_TEXTURE0 + NOISE_UNIT);
-    glBindTexture(GL_TEXTURE_2D, pass.noiseTexture());
+    glUniform1i(positionTextureLocation_, OcclusionUnits::POSITION);
+    bindUnit(OcclusionUnits::POSITION, GL_TEXTURE_2D, textures[GBUFFER_POSITION]);
+    glUniform1i(normalTextureLocation_, OcclusionUnits::NORMAL);
+    bindUnit(OcclusionUnits::NORMAL, GL_TEXTURE_2D, textures[GBUFFER_NORMAL]);
+    glUniform1i(noiseTextureLocation_, OcclusionUnits::NOISE);
+    bindUnit(OcclusionUnits::NOISE, GL_TEXTURE_2D, pass.noiseTexture());
 
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 

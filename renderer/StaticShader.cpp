@@ -10,13 +10,8 @@
 #include "renderer/MatrixUniforms.h"
 #include "renderer/Model.h"
 #include "renderer/TextureBinding.h"
+#include "renderer/TextureUnits.h"
 #include "renderer/WaterPlane.h"
-
-namespace {
-
-constexpr GLint ALPHA_UNIT = 5;
-
-} // namespace
 
 bool isLayeredName(const std::string& name)
 {
@@ -70,8 +65,8 @@ void StaticShader::draw(Model& model)
             drawn = texture == nullptr || !texture->hasAlpha();
             if (drawn) {
                 glUniform1i(isLayeredTextureLocation_, 0);
-                bindUnit(0, GL_TEXTURE_2D, idOf(texture));
-                glUniform1i(textureMapLocation_, 0);
+                bindUnit(GeometryUnits::TEXTURE_MAP, GL_TEXTURE_2D, idOf(texture));
+                glUniform1i(textureMapLocation_, GeometryUnits::TEXTURE_MAP);
                 bindGroundLayers(model);
             }
         }
@@ -104,12 +99,12 @@ void StaticShader::bindLayeredSet(const Model& model, const std::string& name) c
 
     const GLint layerLocations[] = {tex0Location_, tex1Location_, tex2Location_, tex3Location_};
     for (std::size_t i = 0; i < layers; ++i) {
-        const GLint unit = static_cast<GLint>(i) + 1;
+        const GLint unit = GeometryUnits::FIRST_LAYER + static_cast<GLint>(i);
         glUniform1i(layerLocations[i], unit);
         bindUnit(unit, GL_TEXTURE_2D, textureAt(i));
     }
-    glUniform1i(alphatex0Location_, ALPHA_UNIT);
-    bindUnit(ALPHA_UNIT, GL_TEXTURE_2D, textureAt(alphaIndex));
+    glUniform1i(alphatex0Location_, GeometryUnits::ALPHA);
+    bindUnit(GeometryUnits::ALPHA, GL_TEXTURE_2D, textureAt(alphaIndex));
 }
 
 void StaticShader::bindGroundLayers(const Model& model) const
