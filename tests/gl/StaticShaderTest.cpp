@@ -83,17 +83,23 @@ protected:
         return "../assets/" + name;
     }
 
+    // Draws the model over the bound 4 x 4 target, cleared to black first.
+    static void drawCleared(Model* m)
+    {
+        glViewport(0, 0, 4, 4);
+        glDisable(GL_DEPTH_TEST);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        m->perFrame();
+    }
+
     // Draws the model over a 4 x 4 target with the probe showing one sampler slot.
     Rgba drawProbing(Model* m, int slot)
     {
         glUseProgram(shader->program());
         glUniform1i(glGetUniformLocation(shader->program(), "probe"), slot);
         ColourTarget target(4, 4);
-        glViewport(0, 0, 4, 4);
-        glDisable(GL_DEPTH_TEST);
-        glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT);
-        m->perFrame();
+        drawCleared(m);
         return readPixel(2, 2);
     }
 
@@ -243,11 +249,7 @@ TEST_F(StaticShaderTest, AProgramThatKnowsTheWaterPlaneGetsItAndClipsOnlyWhileIt
     m->addTexture(image("water-own.png", {250, 250, 10, 255}, 24), 6);
 
     ColourTarget target(4, 4);
-    glViewport(0, 0, 4, 4);
-    glDisable(GL_DEPTH_TEST);
-    glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT);
-    m->perFrame();
+    drawCleared(m);
     EXPECT_EQ(readPixel(0, 2).b, 0) << "the left half is clipped";
     const Rgba right = readPixel(3, 2);
     EXPECT_EQ(right.b, 255);
