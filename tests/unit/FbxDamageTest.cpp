@@ -299,10 +299,19 @@ double cpuSeconds()
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
 }
 
-// Instrumented code runs a few times slower, and AddressSanitizer pads every block and keeps
-// freed ones in quarantine: the bounds on CPU time and on memory grow by these factors there.
-constexpr double CPU_FACTOR = SABLEWICK_SANITIZED ? 4.0 : 1.0;
-constexpr long MEMORY_FACTOR = SABLEWICK_SANITIZED ? 2 : 1;
+// Instrumented code runs slower and uses memory of its own: AddressSanitizer pads every block
+// and keeps freed ones in quarantine, ThreadSanitizer shadows each word of memory it touches four
+// times over. The bounds on CPU time and on memory grow by these factors there.
+#if defined(__SANITIZE_THREAD__)
+constexpr double CPU_FACTOR = 20.0;
+constexpr long MEMORY_FACTOR = 6;
+#elif defined(__SANITIZE_ADDRESS__)
+constexpr double CPU_FACTOR = 4.0;
+constexpr long MEMORY_FACTOR = 2;
+#else
+constexpr double CPU_FACTOR = 1.0;
+constexpr long MEMORY_FACTOR = 1;
+#endif
 
 // What the process used while one piece of work ran: CPU time, and how far the peak resident
 // size rose above the peak before it.
