@@ -6,6 +6,8 @@ uniform sampler2D normalTexture;
 uniform sampler2D noiseTexture;
 const int KERNEL_SIZE = 64;
 const int SAMPLE_STRIDE = 8;
+// Probes per pixel.
+const int PROBES = KERNEL_SIZE / SAMPLE_STRIDE;
 
 uniform vec3 kernel[KERNEL_SIZE];
 uniform mat4 projection;
@@ -57,7 +59,15 @@ void main()
     // an eighth of the cost; every window of the 4 x 4 blur that follows holds two whole blocks.
     int first = (pixel.x & 1) + 2 * (pixel.y & 3);
     float occluded = 0.0;
-    for (int i = first; i < KERNEL_SIZE; i += SAMPLE_STRIDE) {
+    // Longest samples first (the kernel's lengths grow with the index): a pixel whose longer half
+    // of probes finds nothing is taken as open and leaves the loop, and llvmpipe skips the rest
+    // once every pixel of a block has left. Over open ground and water that halves the probes.
+    int taken = 0;
+    for (int i = KERNEL_SIZE - SAMPLE_STRIDE + first; i >= 0; i -= SAMPLE_STRIDE) {
+        if (taken == PROBES / 2 && occluded == 0.0) {
+            break;
+        }
+        ++taken;
         vec4 clip = originClip + offsetClip * kernel[i];
         if (clip.w <= 0.0) {
             continue;
@@ -76,5 +86,5 @@ void main()
         float nearby = smoothstep(0.0, 1.0, RADIUS / abs(origin.z - sceneZ));
         occluded += (sceneZ >= probeZ + bias ? 1.0 : 0.0) * nearby;
     }
-    occlusion = 1.0 - occluded / float(KERNEL_SIZE / SAMPLE_STRIDE);
+    occlusion = 1.0 - occluded / float(PROBES);
 }
