@@ -108,9 +108,13 @@ void EffectShader::draw(Effect& effect, float seconds)
         uploadMatrix(normalLocation_, mv.inverse().transpose());
         glUniform1i(noiseTextureLocation_, EffectUnits::NOISE);
         bindUnit(EffectUnits::NOISE, GL_TEXTURE_2D, water.noiseTexture());
+        noiseSampler_.bind(EffectUnits::NOISE);
     }
 
     glDrawArrays(GL_TRIANGLES, 0, 6);
+    if (mode == EFFECT_MODE_WATER) {
+        IsotropicSampler::unbind(EffectUnits::NOISE);
+    }
     glBindVertexArray(0);
     glUseProgram(0);
 }

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "renderer/IsotropicSampler.h"
 #include "renderer/Shader.h"
 
 class Effect;
@@ -30,4 +31,6 @@ private:
     GLuint vertexBuffer_ = 0;
     GLint normalLocation_ = -1;
     GLint fireColorLocation_ = -1;
+    // The water program reads its noise at levels of its own, through this sampler.
+    IsotropicSampler noiseSampler_;
 };

@@ -59,6 +59,7 @@ void StaticShader::draw(Model& model)
         bool drawn = true;
         if (isLayeredName(entry.name)) {
             glUniform1i(isLayeredTextureLocation_, 1);
+            unbindGroundSamplers();
             bindLayeredSet(model, entry.name);
         } else {
             const Texture* texture = model.texture(entry.name);
@@ -80,6 +81,7 @@ void StaticShader::draw(Model& model)
     if (clipsAtWater_) {
         glDisable(GL_CLIP_DISTANCE0);
     }
+    unbindGroundSamplers();
     glBindVertexArray(0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -119,7 +121,16 @@ void StaticShader::bindGroundLayers(const Model& model) const
         // so a sampler never reads what a unit last held (a G-buffer target this draw writes).
         if (layer != nullptr || unit != 0) {
             bindUnit(unit, GL_TEXTURE_2D, idOf(layer));
+            groundSampler_.bind(unit);
             glUniform1i(locations[unit], unit);
         }
+    }
+}
+
+// Layered sets on the same units, and every later pass, sample by their textures' own state.
+void StaticShader::unbindGroundSamplers()
+{
+    for (GLint unit = 0; unit < GROUND_LAYER_COUNT; ++unit) {
+        IsotropicSampler::unbind(unit);
     }
 }

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "renderer/IsotropicSampler.h"
 #include "renderer/Shader.h"
 
 class Model;
@@ -17,6 +18,7 @@ private:
     // Binds a layered set to the layer units and the alpha unit by the set's size.
     void bindLayeredSet(const Model& model, const std::string& name) const;
     void bindGroundLayers(const Model& model) const;
+    static void unbindGroundSamplers();
 
     GLint viewLocation_ = -1;
     GLint modelLocation_ = -1;
@@ -31,6 +33,8 @@ private:
     GLint isLayeredTextureLocation_ = -1;
     // A program that knows the water plane clips the ground under it (clip distance 0).
     bool clipsAtWater_ = false;
+    // The ground layers are read at levels the program picks, through this sampler.
+    IsotropicSampler groundSampler_;
 };
 
 // True when a texture-list name stands for a layered set.

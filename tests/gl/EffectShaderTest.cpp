@@ -209,6 +209,8 @@ TEST_F(EffectShaderTest, WaterSendsTheSquareItsNormalMatrixAndBindsTheNoise)
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     EXPECT_EQ(active, GL_TEXTURE0);
     EXPECT_EQ(static_cast<GLuint>(bound), water->noiseTexture());
+    glGetIntegerv(GL_SAMPLER_BINDING, &bound);
+    EXPECT_EQ(bound, 0) << "the noise's sampler goes with the draw";
 
     // Under the camera the square's corner is where the camera sees that world point.
     broadcaster->broadcastView(cameraView);

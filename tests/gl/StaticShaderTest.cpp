@@ -235,6 +235,13 @@ TEST_F(StaticShaderTest, MissingGroundLayersLeaveNoEarlierTextureOnTheirUnits)
         EXPECT_EQ(drawProbing(m, slot).r, 0) << "a layer sampler reads the unit's earlier texture";
     }
     EXPECT_GT(drawProbing(m, 0).r, 100) << "the entry's own texture stays on unit 0";
+    // The layers' sampler goes with the draw: later passes sample these units by their textures.
+    for (int unit = 0; unit <= 3; ++unit) {
+        glActiveTexture(GL_TEXTURE0 + unit);
+        GLint sampler = -1;
+        glGetIntegerv(GL_SAMPLER_BINDING, &sampler);
+        EXPECT_EQ(sampler, 0) << "unit " << unit;
+    }
     glActiveTexture(GL_TEXTURE0);
     glDeleteTextures(1, &earlier);
 }
