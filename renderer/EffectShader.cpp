@@ -72,6 +72,7 @@ EffectShader::EffectShader(std::string name) : Shader(name, "")
     if (name == "waterShader") {
         normalLocation_ = uniform("normal");
         noiseTextureLocation_ = uniform("noiseTexture");
+        noiseNeighboursLocation_ = uniform("noiseNeighbours");
     }
 }
 
@@ -106,15 +107,13 @@ void EffectShader::draw(Effect& effect, float seconds)
         uploadMatrix(mvLocation_, mv);
         uploadMatrix(pLocation_, projection);
         uploadMatrix(normalLocation_, mv.inverse().transpose());
+        glUniform1i(noiseNeighboursLocation_, EffectUnits::NOISE_NEIGHBOURS);
+        bindUnit(EffectUnits::NOISE_NEIGHBOURS, GL_TEXTURE_2D, water.noiseNeighbours());
         glUniform1i(noiseTextureLocation_, EffectUnits::NOISE);
         bindUnit(EffectUnits::NOISE, GL_TEXTURE_2D, water.noiseTexture());
-        noiseSampler_.bind(EffectUnits::NOISE);
     }
 
     glDrawArrays(GL_TRIANGLES, 0, 6);
-    if (mode == EFFECT_MODE_WATER) {
-        IsotropicSampler::unbind(EffectUnits::NOISE);
-    }
     glBindVertexArray(0);
     glUseProgram(0);
 }

@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "renderer/IsotropicSampler.h"
 #include "renderer/Shader.h"
 
 class Effect;
@@ -31,6 +30,5 @@ private:
     GLuint vertexBuffer_ = 0;
     GLint normalLocation_ = -1;
     GLint fireColorLocation_ = -1;
-    // The water program reads its noise at levels of its own, through this sampler.
-    IsotropicSampler noiseSampler_;
+    GLint noiseNeighboursLocation_ = -1;
 };

@@ -50,7 +50,7 @@ const ProgramContract CONTRACTS[] = {
      {}, {}},
     {"debugShader", "", 2, {}, {}, {}},
     {"fireShader", "", 2, {"time", "mv", "p", "inverseViewNoTrans", "fireColor"}, {}, {}},
-    {"waterShader", "", 2, {"time", "mv", "p", "normal", "noiseTexture"}, {}, {}},
+    {"waterShader", "", 2, {"time", "mv", "p", "normal", "noiseNeighbours"}, {}, {}},
     {"deferredShader", "", 2,
      {"diffuseTexture", "normalTexture", "positionTexture", "cameraDepthTexture", "mapDepthTexture",
       "light", "lightViewMatrix", "lightMapViewMatrix", "views", "numPointLights",
