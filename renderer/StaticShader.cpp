@@ -1,7 +1,6 @@
 #include "renderer/StaticShader.h"
 
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 #include "model/src/texture/LayeredTexture.h"
@@ -13,12 +12,24 @@
 #include "renderer/TextureUnits.h"
 #include "renderer/WaterPlane.h"
 
+namespace {
+
+const char* const TERRAIN_PROGRAM = "staticTerrainShader";
+
+void drawRange(const TextureEntry& entry, std::intptr_t offset)
+{
+    glDrawElements(GL_TRIANGLES, entry.vertexCount, GL_UNSIGNED_INT,
+        reinterpret_cast<const void*>(offset * static_cast<std::intptr_t>(sizeof(GLuint))));
+}
+
+} // namespace
+
 bool isLayeredName(const std::string& name)
 {
     return name.compare(0, 7, "Layered") == 0;
 }
 
-StaticShader::StaticShader(std::string name) : Shader(std::move(name), "")
+StaticShader::StaticShader(std::string name) : Shader(name, "")
 {
     modelLocation_ = uniform("model");
     viewLocation_ = uniform("view");
@@ -37,12 +48,19 @@ StaticShader::StaticShader(std::string name) : Shader(std::move(name), "")
         glProgramUniform1f(program(), waterLevel, WATER_LEVEL);
         glProgramUniform1f(program(), uniform("waterHalfSize"), WATER_HALF_SIZE);
     }
+    if (name == TERRAIN_PROGRAM) {
+        depthPrepass_ = std::make_unique<DepthPrepass>(name);
+    }
 }
 
 void StaticShader::draw(Model& model)
 {
-    glUseProgram(program());
     glBindVertexArray(model.meshBuffers().vertexArray());
+    if (depthPrepass_) {
+        depthPrepass_->use(model);
+        glDepthFunc(GL_LEQUAL);
+    }
+    glUseProgram(program());
     const Matrix modelMatrix = model.modelMatrix();
     const TransformBlock& transform = model.transform();
     uploadMatrix(modelLocation_, modelMatrix);
@@ -72,12 +90,14 @@ void StaticShader::draw(Model& model)
             }
         }
         if (drawn) {
-            glDrawElements(GL_TRIANGLES, entry.vertexCount, GL_UNSIGNED_INT,
-                reinterpret_cast<const void*>(offset * static_cast<std::intptr_t>(sizeof(GLuint))));
+            drawEntry(entry, offset);
         }
         offset += entry.vertexCount;
     }
 
+    if (depthPrepass_) {
+        glDepthFunc(GL_LESS);
+    }
     if (clipsAtWater_) {
         glDisable(GL_CLIP_DISTANCE0);
     }
@@ -86,6 +106,18 @@ void StaticShader::draw(Model& model)
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     glBindTexture(GL_TEXTURE_2D, 0);
     glUseProgram(0);
+}
+
+void StaticShader::drawEntry(const TextureEntry& entry, std::intptr_t offset) const
+{
+    if (depthPrepass_) {
+        glUseProgram(depthPrepass_->program());
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        drawRange(entry, offset);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glUseProgram(program());
+    }
+    drawRange(entry, offset);
 }
 
 void StaticShader::bindLayeredSet(const Model& model, const std::string& name) const

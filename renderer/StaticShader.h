@@ -1,12 +1,16 @@
 // The program with which a model draws its opaque texture-list entries into the G-buffer.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
 
+#include "renderer/DepthPrepass.h"
 #include "renderer/IsotropicSampler.h"
 #include "renderer/Shader.h"
 
 class Model;
+struct TextureEntry;
 
 class StaticShader : public Shader {
 public:
@@ -15,6 +19,8 @@ public:
     virtual void draw(Model& model);
 
 private:
+    // The entry's index range; with a depth pre-pass, its depth alone first, then the program.
+    void drawEntry(const TextureEntry& entry, std::intptr_t offset) const;
     // Binds a layered set to the layer units and the alpha unit by the set's size.
     void bindLayeredSet(const Model& model, const std::string& name) const;
     void bindGroundLayers(const Model& model) const;
@@ -35,6 +41,8 @@ private:
     bool clipsAtWater_ = false;
     // The ground layers are read at levels the program picks, through this sampler.
     IsotropicSampler groundSampler_;
+    // The terrain, whose hills hide one another, lays down its depth first.
+    std::unique_ptr<DepthPrepass> depthPrepass_;
 };
 
 // True when a texture-list name stands for a layered set.
