@@ -72,6 +72,7 @@ EffectShader::EffectShader(std::string name) : Shader(name, "")
     if (name == "waterShader") {
         normalLocation_ = uniform("normal");
         noiseTextureLocation_ = uniform("noiseTexture");
+        noiseNeighboursLocation_ = uniform("noiseNeighbours");
     }
 }
 
@@ -106,6 +107,8 @@ void EffectShader::draw(Effect& effect, float seconds)
         uploadMatrix(mvLocation_, mv);
         uploadMatrix(pLocation_, projection);
         uploadMatrix(normalLocation_, mv.inverse().transpose());
+        glUniform1i(noiseNeighboursLocation_, EffectUnits::NOISE_NEIGHBOURS);
+        bindUnit(EffectUnits::NOISE_NEIGHBOURS, GL_TEXTURE_2D, water.noiseNeighbours());
         glUniform1i(noiseTextureLocation_, EffectUnits::NOISE);
         bindUnit(EffectUnits::NOISE, GL_TEXTURE_2D, water.noiseTexture());
     }

@@ -30,4 +30,5 @@ private:
     GLuint vertexBuffer_ = 0;
     GLint normalLocation_ = -1;
     GLint fireColorLocation_ = -1;
+    GLint noiseNeighboursLocation_ = -1;
 };

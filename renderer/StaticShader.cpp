@@ -1,7 +1,6 @@
 #include "renderer/StaticShader.h"
 
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 #include "model/src/texture/LayeredTexture.h"
@@ -13,12 +12,24 @@
 #include "renderer/TextureUnits.h"
 #include "renderer/WaterPlane.h"
 
+namespace {
+
+const char* const TERRAIN_PROGRAM = "staticTerrainShader";
+
+void drawRange(const TextureEntry& entry, std::intptr_t offset)
+{
+    glDrawElements(GL_TRIANGLES, entry.vertexCount, GL_UNSIGNED_INT,
+        reinterpret_cast<const void*>(offset * static_cast<std::intptr_t>(sizeof(GLuint))));
+}
+
+} // namespace
+
 bool isLayeredName(const std::string& name)
 {
     return name.compare(0, 7, "Layered") == 0;
 }
 
-StaticShader::StaticShader(std::string name) : Shader(std::move(name), "")
+StaticShader::StaticShader(std::string name) : Shader(name, "")
 {
     modelLocation_ = uniform("model");
     viewLocation_ = uniform("view");
@@ -37,12 +48,19 @@ StaticShader::StaticShader(std::string name) : Shader(std::move(name), "")
         glProgramUniform1f(program(), waterLevel, WATER_LEVEL);
         glProgramUniform1f(program(), uniform("waterHalfSize"), WATER_HALF_SIZE);
     }
+    if (name == TERRAIN_PROGRAM) {
+        depthPrepass_ = std::make_unique<DepthPrepass>(name);
+    }
 }
 
 void StaticShader::draw(Model& model)
 {
-    glUseProgram(program());
     glBindVertexArray(model.meshBuffers().vertexArray());
+    if (depthPrepass_) {
+        depthPrepass_->use(model);
+        glDepthFunc(GL_LEQUAL);
+    }
+    glUseProgram(program());
     const Matrix modelMatrix = model.modelMatrix();
     const TransformBlock& transform = model.transform();
     uploadMatrix(modelLocation_, modelMatrix);
@@ -59,6 +77,7 @@ void StaticShader::draw(Model& model)
         bool drawn = true;
         if (isLayeredName(entry.name)) {
             glUniform1i(isLayeredTextureLocation_, 1);
+            unbindGroundSamplers();
             bindLayeredSet(model, entry.name);
         } else {
             const Texture* texture = model.texture(entry.name);
@@ -71,19 +90,34 @@ void StaticShader::draw(Model& model)
             }
         }
         if (drawn) {
-            glDrawElements(GL_TRIANGLES, entry.vertexCount, GL_UNSIGNED_INT,
-                reinterpret_cast<const void*>(offset * static_cast<std::intptr_t>(sizeof(GLuint))));
+            drawEntry(entry, offset);
         }
         offset += entry.vertexCount;
     }
 
+    if (depthPrepass_) {
+        glDepthFunc(GL_LESS);
+    }
     if (clipsAtWater_) {
         glDisable(GL_CLIP_DISTANCE0);
     }
+    unbindGroundSamplers();
     glBindVertexArray(0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     glBindTexture(GL_TEXTURE_2D, 0);
     glUseProgram(0);
+}
+
+void StaticShader::drawEntry(const TextureEntry& entry, std::intptr_t offset) const
+{
+    if (depthPrepass_) {
+        glUseProgram(depthPrepass_->program());
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        drawRange(entry, offset);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glUseProgram(program());
+    }
+    drawRange(entry, offset);
 }
 
 void StaticShader::bindLayeredSet(const Model& model, const std::string& name) const
@@ -119,7 +153,16 @@ void StaticShader::bindGroundLayers(const Model& model) const
         // so a sampler never reads what a unit last held (a G-buffer target this draw writes).
         if (layer != nullptr || unit != 0) {
             bindUnit(unit, GL_TEXTURE_2D, idOf(layer));
+            groundSampler_.bind(unit);
             glUniform1i(locations[unit], unit);
         }
+    }
+}
+
+// Layered sets on the same units, and every later pass, sample by their textures' own state.
+void StaticShader::unbindGroundSamplers()
+{
+    for (GLint unit = 0; unit < GROUND_LAYER_COUNT; ++unit) {
+        IsotropicSampler::unbind(unit);
     }
 }

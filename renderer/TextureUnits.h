@@ -43,4 +43,5 @@ struct BlurUnits {
 
 struct EffectUnits {
     static constexpr GLint NOISE = 0;
+    static constexpr GLint NOISE_NEIGHBOURS = 1;
 };

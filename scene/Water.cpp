@@ -2,6 +2,7 @@
 
 #include "app/MasterClock.h"
 #include "model/src/texture/TextureManager.h"
+#include "renderer/NeighbourTexture.h"
 
 namespace {
 
@@ -14,6 +15,7 @@ Water::Water(ViewBroadcaster* broadcaster) : Effect(broadcaster, "waterShader", 
     TextureManager* textures = TextureManager::instance();
     textures->load(NOISE_PATH);
     noise_ = textures->get(NOISE_PATH);
+    noiseNeighbours_ = makeNeighbourTexture(noiseTexture());
     MasterClock::instance()->addTickListener([this](int ms) { advanceDayTime(ms); });
 }
 

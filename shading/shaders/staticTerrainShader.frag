@@ -25,23 +25,24 @@ const float JITTER_TILE = 0.061;
 const float UNSEEN = 0.02;
 
 // Tri-planar look-up: flat ground tiles from xz, faces that look along x or z from zy or xy, so
-// that slopes are not smeared. Each projection is read at the isotropic level of detail of its
-// own footprint, worked out once from the derivatives of the world position (x, y, z: the zy, xz
-// and xy projections at one repeat per unit and one texel per image width). On llvmpipe an
-// explicit level costs a third of a look-up with gradients and gives the same picture.
-vec3 projections;
-vec3 levels;
+// that slopes are not smeared. Of the three projections only the two strongest are read: the
+// third shows only where steep ground faces diagonally, and there faintly. Each is read at the
+// isotropic level of detail of its own footprint (on llvmpipe an explicit level costs a third of
+// a look-up with gradients and gives the same picture).
+struct Projection {
+    vec2 coordinates; // world units
+    float level;      // at one repeat per unit and one texel per image width
+    float weight;
+};
+Projection strong;
+Projection weak;
 
 vec3 ground(sampler2D image, float scale)
 {
-    vec3 p = worldPosition * scale;
-    vec3 level = levels + log2(scale * float(textureSize(image, 0).x));
-    vec3 sum = projections.y * textureLod(image, p.xz, level.y).rgb;
-    if (projections.x > UNSEEN) {
-        sum += projections.x * textureLod(image, p.zy, level.x).rgb;
-    }
-    if (projections.z > UNSEEN) {
-        sum += projections.z * textureLod(image, p.xy, level.z).rgb;
+    float levelOffset = log2(scale * float(textureSize(image, 0).x));
+    vec3 sum = strong.weight * textureLod(image, strong.coordinates * scale, strong.level + levelOffset).rgb;
+    if (weak.weight > 0.0) {
+        sum += weak.weight * textureLod(image, weak.coordinates * scale, weak.level + levelOffset).rgb;
     }
     return sum;
 }
@@ -52,18 +53,34 @@ float footprint(vec2 dx, vec2 dy)
     return 0.5 * log2(max(dot(dx, dx), dot(dy, dy)));
 }
 
+// The projections along x (zy), y (xz) and z (xy), weighed by the fourth power of the normal's
+// components: the strongest two, renormalised; a share below UNSEEN goes to the strongest.
+void chooseProjections(vec3 n)
+{
+    vec3 weights = pow(abs(n), vec3(4.0));
+    vec3 dx = dFdx(worldPosition);
+    vec3 dy = dFdy(worldPosition);
+    vec2 coordinates[3] = vec2[3](worldPosition.zy, worldPosition.xz, worldPosition.xy);
+    float levels[3] = float[3](footprint(dx.zy, dy.zy), footprint(dx.xz, dy.xz), footprint(dx.xy, dy.xy));
+    // Ties go to the lower index for the strongest and to the higher one for the weakest, so the
+    // two always differ.
+    int strongest = weights.x >= max(weights.y, weights.z) ? 0 : (weights.y >= weights.z ? 1 : 2);
+    int weakest = weights.z <= min(weights.x, weights.y) ? 2 : (weights.y <= weights.x ? 1 : 0);
+    int middle = 3 - strongest - weakest;
+    float share = weights[middle] / (weights[strongest] + weights[middle]);
+    share *= step(UNSEEN, share);
+    strong = Projection(coordinates[strongest], levels[strongest], 1.0 - share);
+    weak = Projection(coordinates[middle], levels[middle], share);
+}
+
 void main()
 {
     vec3 n = normalize(worldNormal);
-    vec3 sharpened = pow(abs(n), vec3(4.0));
-    sharpened *= step(vec3(UNSEEN), sharpened / (sharpened.x + sharpened.y + sharpened.z));
-    projections = sharpened / (sharpened.x + sharpened.y + sharpened.z);
-    vec3 dx = dFdx(worldPosition);
-    vec3 dy = dFdy(worldPosition);
-    levels = vec3(footprint(dx.zy, dy.zy), footprint(dx.xz, dy.xz), footprint(dx.xy, dy.xy));
+    chooseProjections(n);
 
     // A coarse look-up of the grass image breaks the blend lines up so they do not follow contours.
-    float jitterLevel = levels.y + log2(JITTER_TILE * float(textureSize(tex1, 0).x));
+    float jitterLevel = footprint(dFdx(worldPosition.xz), dFdy(worldPosition.xz))
+                      + log2(JITTER_TILE * float(textureSize(tex1, 0).x));
     float jitter = (dot(textureLod(tex1, worldPosition.xz * JITTER_TILE, jitterLevel).rgb, vec3(0.333)) - 0.4) * 0.3;
     float height = worldPosition.y + jitter;
     float steepness = 1.0 - clamp(n.y, 0.0, 1.0);

@@ -22,6 +22,8 @@ out vec3 viewNormal;
 out vec3 worldPosition;
 out vec3 worldNormal;
 
+invariant gl_Position;
+
 void main()
 {
     vec4 world = model * vec4(position, 1.0);

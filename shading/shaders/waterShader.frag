@@ -6,7 +6,8 @@ in vec2 surface;
 
 uniform float time;
 uniform mat4 normal;
-uniform sampler2D noiseTexture;
+// The noise image's red channel with each texel's right and upper neighbours in green and blue.
+uniform sampler2D noiseNeighbours;
 
 layout(location = 0) out vec4 gDiffuse;
 layout(location = 1) out vec3 gNormal;
@@ -15,19 +16,19 @@ layout(location = 2) out vec3 gPosition;
 const vec3 DEEP_COLOUR = vec3(0.03, 0.15, 0.22);
 const vec3 SHEEN_COLOUR = vec3(0.45, 0.6, 0.7);
 
-// Slope of the noise image read as a height field, one texel apart. The three look-ups share one
-// isotropic level of detail: the plane is seen at grazing angles, where anisotropic filtering
-// would cost many texels per look-up for ripples that are calmed with distance anyway.
+// Slope of the noise image read as a height field, one texel apart: one look-up of the
+// neighbour texture gives the height and its right and upper neighbours, as three look-ups of the
+// noise would at level 0 (at coarser levels the neighbours are averaged before the step, not
+// after). The level is one isotropic level of detail: the plane is seen at grazing angles, where
+// anisotropic filtering would cost many texels per look-up for ripples that are calmed with
+// distance anyway.
 vec2 noiseSlope(vec2 q)
 {
-    vec2 size = vec2(textureSize(noiseTexture, 0));
-    vec2 texel = 1.0 / size;
+    vec2 size = vec2(textureSize(noiseNeighbours, 0));
     vec2 footprint = max(abs(dFdx(q)), abs(dFdy(q))) * size;
     float lod = log2(max(max(footprint.x, footprint.y), 1e-6));
-    float h = textureLod(noiseTexture, q, lod).r;
-    float hx = textureLod(noiseTexture, q + vec2(texel.x, 0.0), lod).r;
-    float hy = textureLod(noiseTexture, q + vec2(0.0, texel.y), lod).r;
-    return vec2(hx - h, hy - h);
+    vec3 heights = textureLod(noiseNeighbours, q, lod).rgb;
+    return heights.gb - heights.r;
 }
 
 // "time" runs from 0 to just below 60 and starts again: every motion repeats within that loop,

@@ -46,45 +46,21 @@ bool near(const Rgba& texel, const PixelColour& colour)
 // Draws one pixel whose colour is the cube map sampled in a direction.
 class CubeSampler {
 public:
-    CubeSampler()
+    Rgba sample(GLuint cube, const float* direction) const
     {
-        program_ = buildTestProgram(
-            "#version 430 core\n"
-            "void main() {\n"
-            "    gl_Position = vec4(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID >> 1) * 4 - 1), 0.0, 1.0);\n"
-            "}\n",
-            "#version 430 core\n"
-            "uniform samplerCube cube;\n"
-            "uniform vec3 direction;\n"
-            "out vec4 colour;\n"
-            "void main() { colour = texture(cube, direction); }\n");
-        glGenVertexArrays(1, &vertexArray_);
-    }
-    ~CubeSampler()
-    {
-        glDeleteVertexArrays(1, &vertexArray_);
-        glDeleteProgram(program_);
-    }
-
-    Rgba sample(GLuint cube, const float* direction)
-    {
-        const ColourTarget target(1, 1);
-        glUseProgram(program_);
-        glUniform1i(glGetUniformLocation(program_, "cube"), 0);
-        glUniform3fv(glGetUniformLocation(program_, "direction"), 1, direction);
+        glProgramUniform1i(probe_.program(), probe_.uniform("cube"), 0);
+        glProgramUniform3fv(probe_.program(), probe_.uniform("direction"), 1, direction);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_CUBE_MAP, cube);
-        glBindVertexArray(vertexArray_);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        const Rgba pixel = readPixel(0, 0);
-        glBindVertexArray(0);
-        glUseProgram(0);
-        return pixel;
+        return probe_.draw();
     }
 
 private:
-    GLuint program_ = 0;
-    GLuint vertexArray_ = 0;
+    PixelProgram probe_{"#version 430 core\n"
+                        "uniform samplerCube cube;\n"
+                        "uniform vec3 direction;\n"
+                        "out vec4 colour;\n"
+                        "void main() { colour = texture(cube, direction); }\n"};
 };
 
 class CubeMap : public ::testing::Test {

@@ -7,6 +7,7 @@
 
 #include "app/Matrix.h"
 #include "app/Vector4.h"
+#include "renderer/NeighbourTexture.h"
 #include "tests/gl/GlScope.h"
 #include "tests/gl/ProgramFromFiles.h"
 
@@ -141,6 +142,7 @@ protected:
             value = static_cast<unsigned char>(engine() & 0xff);
         }
         const GLuint noiseTexture = gl_.texture2D(GL_R8, 32, 32, GL_RED, GL_UNSIGNED_BYTE, noise.data(), GL_LINEAR);
+        GLuint neighbours = makeNeighbourTexture(noiseTexture);
         const RenderTarget target = gl_.target(SIZE, SIZE, {GL_RGBA8, GL_RGB32F, GL_RGB32F}, true);
         glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
         glEnable(GL_DEPTH_TEST);
@@ -153,14 +155,16 @@ protected:
         setMatrix(program_.uniform("mv"), mv);
         setMatrix(program_.uniform("p"), effectProjection());
         setMatrix(program_.uniform("normal"), mv.inverse().transpose());
-        glUniform1i(program_.uniform("noiseTexture"), 0);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, noiseTexture);
+        glUniform1i(program_.uniform("noiseNeighbours"), 1);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, neighbours);
         const GLuint quad = gl_.vertexArray(quadVertices(false), {3});
         glBindVertexArray(quad);
         glDrawArrays(GL_TRIANGLES, 0, 6);
         glBindVertexArray(0);
         glBindTexture(GL_TEXTURE_2D, 0);
+        glActiveTexture(GL_TEXTURE0);
+        glDeleteTextures(1, &neighbours);
         glUseProgram(0);
         glDisable(GL_DEPTH_TEST);
 

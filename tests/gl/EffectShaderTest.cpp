@@ -25,10 +25,13 @@ const char* const WATER_VERTEX = "#version 430 core\n"
                                  "    tint = (normal * vec4(time, farPlane, 0.0, 0.0)).xyz;\n"
                                  "}\n";
 const char* const WATER_FRAGMENT = "#version 430 core\n"
-                                   "uniform sampler2D noiseTexture;\n"
+                                   "uniform sampler2D noiseTexture, noiseNeighbours;\n"
                                    "in vec3 tint;\n"
                                    "out vec4 colour;\n"
-                                   "void main() { colour = texture(noiseTexture, vec2(0.5)) + vec4(tint, 0.0); }\n";
+                                   "void main() {\n"
+                                   "    colour = texture(noiseTexture, vec2(0.5)) + texture(noiseNeighbours, vec2(0.5))\n"
+                                   "           + vec4(tint, 0.0);\n"
+                                   "}\n";
 
 Vector4 applied(const Matrix& m, float x, float y, float z)
 {
@@ -209,6 +212,12 @@ TEST_F(EffectShaderTest, WaterSendsTheSquareItsNormalMatrixAndBindsTheNoise)
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     EXPECT_EQ(active, GL_TEXTURE0);
     EXPECT_EQ(static_cast<GLuint>(bound), water->noiseTexture());
+    EXPECT_EQ(uniformInt(program, "noiseNeighbours"), 1);
+    ASSERT_NE(water->noiseNeighbours(), 0u);
+    glActiveTexture(GL_TEXTURE1);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(static_cast<GLuint>(bound), water->noiseNeighbours());
+    glActiveTexture(GL_TEXTURE0);
 
     // Under the camera the square's corner is where the camera sees that world point.
     broadcaster->broadcastView(cameraView);

@@ -61,6 +61,36 @@ ColourTarget::~ColourTarget()
     glDeleteTextures(1, &texture_);
 }
 
+PixelProgram::PixelProgram(const char* fragmentSource) : target_(1, 1)
+{
+    glBindTexture(GL_TEXTURE_2D, 0);
+    program_ = buildTestProgram("#version 430 core\n"
+                                "void main() {\n"
+                                "    vec2 corner = vec2(gl_VertexID & 1, gl_VertexID >> 1) * 4.0 - 1.0;\n"
+                                "    gl_Position = vec4(corner, 0.0, 1.0);\n"
+                                "}\n",
+        fragmentSource);
+    glGenVertexArrays(1, &vertexArray_);
+}
+
+PixelProgram::~PixelProgram()
+{
+    glDeleteVertexArrays(1, &vertexArray_);
+    glDeleteProgram(program_);
+}
+
+Rgba PixelProgram::draw() const
+{
+    glViewport(0, 0, 1, 1);
+    glUseProgram(program_);
+    glBindVertexArray(vertexArray_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    const Rgba pixel = readPixel(0, 0);
+    glBindVertexArray(0);
+    glUseProgram(0);
+    return pixel;
+}
+
 std::vector<Rgba> texelsOf(GLenum bindTarget, GLenum imageTarget, GLuint texture)
 {
     const GLint width = levelParameter(bindTarget, imageTarget, texture, GL_TEXTURE_WIDTH);

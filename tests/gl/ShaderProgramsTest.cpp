@@ -50,7 +50,7 @@ const ProgramContract CONTRACTS[] = {
      {}, {}},
     {"debugShader", "", 2, {}, {}, {}},
     {"fireShader", "", 2, {"time", "mv", "p", "inverseViewNoTrans", "fireColor"}, {}, {}},
-    {"waterShader", "", 2, {"time", "mv", "p", "normal", "noiseTexture"}, {}, {}},
+    {"waterShader", "", 2, {"time", "mv", "p", "normal", "noiseNeighbours"}, {}, {}},
     {"deferredShader", "", 2,
      {"diffuseTexture", "normalTexture", "positionTexture", "cameraDepthTexture", "mapDepthTexture",
       "light", "lightViewMatrix", "lightMapViewMatrix", "views", "numPointLights",
@@ -108,5 +108,17 @@ TEST_P(ShaderProgramsTest, BuildsFromItsStageFilesWithTheUniformsTheRendererSets
 
 INSTANTIATE_TEST_SUITE_P(AllPrograms, ShaderProgramsTest, ::testing::ValuesIn(CONTRACTS),
     [](const ::testing::TestParamInfo<ProgramContract>& param) { return param.param.name; });
+
+// The terrain's depth pre-pass: its vertex stage with a fragment stage that writes nothing.
+TEST(ShaderProgramsTest, TheTerrainDepthPrepassBuildsFromTheTerrainVertexStage)
+{
+    ProgramFromFiles program("staticTerrainShader", "depthOnly");
+    ASSERT_TRUE(program.linked()) << program.log();
+    EXPECT_EQ(program.log(), "");
+    EXPECT_EQ(program.stageCount(), 2);
+    for (const char* name : {"model", "view", "projection", "waterLevel", "waterHalfSize"}) {
+        EXPECT_NE(program.uniform(name), -1) << name;
+    }
+}
 
 } // namespace

@@ -105,7 +105,7 @@ TEST_F(ShowShadowProgramsTest, EffectProgramsReadTheUniformsTheirModesSend)
     for (const char* name : {"time", "mv", "p", "inverseViewNoTrans", "fireColor"}) {
         expectActive(fire->program(), name);
     }
-    for (const char* name : {"time", "mv", "p", "normal", "noiseTexture"}) {
+    for (const char* name : {"time", "mv", "p", "normal", "noiseNeighbours"}) {
         expectActive(water->program(), name);
     }
 }

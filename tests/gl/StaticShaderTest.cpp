@@ -12,6 +12,7 @@
 #include "renderer/StaticShader.h"
 #include "renderer/WaterPlane.h"
 #include "tests/gl/GlFixtures.h"
+#include "tests/gl/GlScope.h"
 #include "tests/gl/ImageFiles.h"
 #include "tests/gl/PixelTriangles.h"
 #include "tests/gl/ProgramFolder.h"
@@ -51,6 +52,24 @@ const char* const WATER_FRAGMENT = "#version 430 core\n"
                                    "out vec4 colour;\n"
                                    "void main() { colour = vec4(waterLevel, waterHalfSize / 200.0, 1.0, 1.0); }\n";
 
+// The terrain program's stand-in: positions in clip space, and a fragment stage that counts its
+// runs; its early depth test is kept on despite the counter, as the real stage has it.
+const char* const INVARIANT_VERTEX = "#version 430 core\n"
+                                     "layout(location = 0) in vec3 position;\n"
+                                     "uniform mat4 model, view, projection;\n"
+                                     "invariant gl_Position;\n"
+                                     "void main() { gl_Position = projection * view * model * vec4(position, 1.0); }\n";
+const char* const COUNTING_FRAGMENT = "#version 430 core\n"
+                                      "layout(early_fragment_tests) in;\n"
+                                      "layout(binding = 0, offset = 0) uniform atomic_uint shaded;\n"
+                                      "uniform sampler2D tex0;\n"
+                                      "out vec4 colour;\n"
+                                      "void main() {\n"
+                                      "    atomicCounterIncrement(shaded);\n"
+                                      "    colour = vec4(gl_FragCoord.z, 0.0, 0.0, 1.0) + texture(tex0, vec2(0.5)) * 0.0;\n"
+                                      "}\n";
+const char* const DEPTH_ONLY = "#version 430 core\nvoid main() {}\n";
+
 constexpr int COLUMNS = 16;
 constexpr int ROWS = 10;
 
@@ -63,6 +82,21 @@ MeshData fullScreenQuad()
         mesh.addUV(Vector2(0, 0));
     }
     mesh.setIndices({0, 1, 2, 0, 2, 3});
+    return mesh;
+}
+
+// Two screen-filling squares, the far one (clip z = depth) first, the near one (clip z = -depth) after.
+MeshData farThenNearSquares(float depth)
+{
+    MeshData mesh;
+    for (float z : {depth, -depth}) {
+        for (const Vector4& p : {Vector4(-1, -1, z, 1), Vector4(1, -1, z, 1), Vector4(1, 1, z, 1), Vector4(-1, 1, z, 1)}) {
+            mesh.addPosition(p);
+            mesh.addNormal(Vector4(0, 0, 1, 0));
+            mesh.addUV(Vector2(0, 0));
+        }
+    }
+    mesh.setIndices({0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7});
     return mesh;
 }
 
@@ -235,6 +269,13 @@ TEST_F(StaticShaderTest, MissingGroundLayersLeaveNoEarlierTextureOnTheirUnits)
         EXPECT_EQ(drawProbing(m, slot).r, 0) << "a layer sampler reads the unit's earlier texture";
     }
     EXPECT_GT(drawProbing(m, 0).r, 100) << "the entry's own texture stays on unit 0";
+    // The layers' sampler goes with the draw: later passes sample these units by their textures.
+    for (int unit = 0; unit <= 3; ++unit) {
+        glActiveTexture(GL_TEXTURE0 + unit);
+        GLint sampler = -1;
+        glGetIntegerv(GL_SAMPLER_BINDING, &sampler);
+        EXPECT_EQ(sampler, 0) << "unit " << unit;
+    }
     glActiveTexture(GL_TEXTURE0);
     glDeleteTextures(1, &earlier);
 }
@@ -256,4 +297,48 @@ TEST_F(StaticShaderTest, AProgramThatKnowsTheWaterPlaneGetsItAndClipsOnlyWhileIt
     EXPECT_NEAR(right.r, WATER_LEVEL * 255.0f, 1.0f);
     EXPECT_NEAR(right.g, WATER_HALF_SIZE / 200.0f * 255.0f, 1.0f);
     EXPECT_FALSE(glIsEnabled(GL_CLIP_DISTANCE0)) << "clipping ends with the draw";
+}
+
+// The terrain's hills hide one another: its draw lays down the depth first, so that the program
+// shades each pixel once, for the nearest surface, however the triangles are ordered.
+TEST_F(StaticShaderTest, TheTerrainShadesOnlyItsNearestSurface)
+{
+    constexpr int SIZE = 4;
+    folder.writeStage("staticTerrainShader", "vert", INVARIANT_VERTEX);
+    folder.writeStage("staticTerrainShader", "frag", COUNTING_FRAGMENT);
+    folder.writeStage("depthOnly", "frag", DEPTH_ONLY);
+    shader = new StaticShader("staticTerrainShader");
+    MeshData squares = farThenNearSquares(0.5f);
+    Model* m = new Model(&broadcaster, squares, shader);
+    m->addTexture(image("terrain-own.png", {250, 250, 10, 255}, 24), 12);
+
+    GlScope gl;
+    const RenderTarget target = gl.target(SIZE, SIZE, {GL_RGBA8}, true);
+    GLuint counter = 0;
+    glGenBuffers(1, &counter);
+    glBindBufferBase(GL_ATOMIC_COUNTER_BUFFER, 0, counter);
+    const GLuint zero = 0;
+    glBufferData(GL_ATOMIC_COUNTER_BUFFER, sizeof zero, &zero, GL_DYNAMIC_READ);
+    glEnable(GL_DEPTH_TEST);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    m->perFrame();
+
+    GLuint shaded = 0;
+    glGetBufferSubData(GL_ATOMIC_COUNTER_BUFFER, 0, sizeof shaded, &shaded);
+    EXPECT_EQ(shaded, static_cast<GLuint>(SIZE * SIZE)) << "each pixel shaded once";
+    const std::vector<float> colours = readTexture(target.colours[0], GL_TEXTURE_2D, GL_RGBA, SIZE, SIZE, 4);
+    EXPECT_NEAR(colours[0], 0.25f, 1e-3f) << "the near square's window depth, (-0.5 + 1) / 2";
+    // The G-buffer's later draws test and write as before.
+    GLint depthFunction = 0;
+    glGetIntegerv(GL_DEPTH_FUNC, &depthFunction);
+    EXPECT_EQ(depthFunction, GL_LESS);
+    GLboolean colourWrites[4] = {};
+    glGetBooleanv(GL_COLOR_WRITEMASK, colourWrites);
+    for (GLboolean write : colourWrites) {
+        EXPECT_EQ(write, GL_TRUE);
+    }
+    glDisable(GL_DEPTH_TEST);
+    glBindBufferBase(GL_ATOMIC_COUNTER_BUFFER, 0, 0);
+    glDeleteBuffers(1, &counter);
 }
