@@ -2,6 +2,7 @@
 #include "renderer/ForwardPass.h"
 
 #include "renderer/Model.h"
+#include "renderer/TextureUnits.h"
 
 ForwardPass::ForwardPass()
     : forwardShader_("forwardShader", ""),
@@ -9,6 +10,11 @@ ForwardPass::ForwardPass()
       depthShader_("forwardShader", "forwardDepthShader"),
       instancedDepthShader_("instancedShader", "forwardDepthShader")
 {
+    glGenSamplers(1, &cutOutSampler_);
+    glSamplerParameteri(cutOutSampler_, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glSamplerParameteri(cutOutSampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glSamplerParameteri(cutOutSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(cutOutSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
 }
 
 void ForwardPass::draw(const std::vector<Model*>& models, ViewManager& camera, DirectionalShadows& directional,
@@ -21,7 +27,9 @@ void ForwardPass::draw(const std::vector<Model*>& models, ViewManager& camera, D
         ForwardShader::entryTextures(*models[i], textures_[i]);
     }
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glBindSampler(ForwardUnits::TEXTURE_MAP, cutOutSampler_);
     drawModels(models, depthShader_, instancedDepthShader_, camera, directional, lights, point);
+    glBindSampler(ForwardUnits::TEXTURE_MAP, 0);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     // The same vertices again: each front texel meets its own depth.
     glDepthFunc(GL_EQUAL);

@@ -35,6 +35,8 @@ private:
     // The forward programs' vertex stages with a fragment stage that only cuts the shapes out.
     ForwardShader depthShader_;
     InstancedForwardShader instancedDepthShader_;
+    // Samples the cut-out isotropically: the textures' own anisotropic filter takes many taps.
+    GLuint cutOutSampler_ = 0;
     // Per model of the list, the entry textures both draws use; refilled every frame, storage kept.
     std::vector<std::vector<const Texture*>> textures_;
 };

@@ -341,7 +341,7 @@ private:
 
 // The show's programs: the depth pre-pass cuts the shapes out, so a card's clear texels in front
 // do not hide what lies behind them, while its opaque texels do; the lit draw then colours only
-// what is in front. The pass leaves the window's depth state as it found it.
+// what is in front. The pass leaves the window's depth state and unit 0's sampling as it found them.
 TEST(ForwardPrePassTest, ClearTexelsInFrontLeaveTheCardBehindVisible)
 {
     PassScene& scene = passScene();
@@ -385,6 +385,9 @@ TEST(ForwardPrePassTest, ClearTexelsInFrontLeaveTheCardBehindVisible)
         for (const GLboolean channel : colourWrites) {
             EXPECT_EQ(channel, GL_TRUE);
         }
+        // The cut-out's own sampler stays with the pre-pass: later passes sample unit 0 as its texture says.
+        glActiveTexture(GL_TEXTURE0);
+        EXPECT_EQ(glInteger(GL_SAMPLER_BINDING), 0);
     }
     glDisable(GL_DEPTH_TEST);
 }
