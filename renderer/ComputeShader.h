@@ -1,5 +1,5 @@
 // The occlusion blur's compute program: raw occlusion through a sampler in, blurred occlusion
-// through an image unit out, one invocation per texel in 16 x 16 tiles.
+// through an image unit out, one work group per 16 x 16 tile of texels.
 #pragma once
 
 #include "renderer/Shader.h"
@@ -7,7 +7,7 @@
 class SsaoBlur;
 class SsaoPass;
 
-// Invocations per tile side of the blur's local size.
+// Texels per side of the tile that one work group of the blur covers.
 constexpr int BLUR_TILE_SIZE = 16;
 
 class ComputeShader : public Shader {

@@ -49,6 +49,15 @@ const vec3 NIGHT_AMBIENT = vec3(0.08, 0.09, 0.14);
 const float POINT_FALLOFF = 1.5;
 const float CUBE_BIAS = 0.003;
 
+struct PointLight {
+    vec3 position; // view space
+    vec3 colour;
+    float inverseRangeSquared;
+};
+
+// Point light i, 0 <= i < MAX_POINT_LIGHTS: each program says where it reads the lights from.
+PointLight pointLight(int i);
+
 struct Lighting {
     vec3 colour;
     vec2 mapShadows; // light 0's map, light 1's map: 1 lit, 0 shadowed
@@ -91,15 +100,14 @@ vec3 pointLighting(vec3 p, vec3 n, vec3 fromCubeLight)
     vec3 unshadowed = vec3(0.0);
     vec3 shadowed = vec3(0.0);
     for (int i = 0; i < count; ++i) {
-        vec3 toLight = pointLightPositions[i] - p;
+        PointLight light = pointLight(i);
+        vec3 toLight = light.position - p;
         float d2 = dot(toLight, toLight);
-        float d = sqrt(d2);
-        float range = max(pointLightRanges[i], 1e-4);
-        float r2 = d2 / (range * range);
+        float r2 = d2 * light.inverseRangeSquared;
         float edge = clamp(1.0 - r2 * r2, 0.0, 1.0);
-        float attenuation = edge * edge / (1.0 + POINT_FALLOFF * d2);
-        float diffuse = max(dot(n, toLight), 0.0) / max(d, 1e-4);
-        vec3 share = pointLightColors[i] * (diffuse * attenuation);
+        // The cosine's division by the distance and the attenuation, in one division.
+        float lit = max(dot(n, toLight), 0.0) * edge * edge / (max(sqrt(d2), 1e-4) * (1.0 + POINT_FALLOFF * d2));
+        vec3 share = light.colour * lit;
         if (i == shadowLightIndex) {
             shadowed = share;
         } else {
@@ -123,6 +131,12 @@ Lighting lightSurface(vec3 albedo, vec3 p, vec3 n, float occlusion, vec3 cameraM
     return Lighting(albedo * irradiance, shadows, points);
 }
 // ---- shared lighting: end ----
+
+PointLight pointLight(int i)
+{
+    float range = max(pointLightRanges[i], 1e-4);
+    return PointLight(pointLightPositions[i], pointLightColors[i], 1.0 / (range * range));
+}
 
 void main()
 {

@@ -6,6 +6,8 @@ uniform sampler2D normalTexture;
 uniform sampler2D noiseTexture;
 const int KERNEL_SIZE = 64;
 const int SAMPLE_STRIDE = 8;
+// Probes per pixel.
+const int PROBES = KERNEL_SIZE / SAMPLE_STRIDE;
 
 uniform vec3 kernel[KERNEL_SIZE];
 uniform mat4 projection;
@@ -15,20 +17,13 @@ layout(location = 0) out float occlusion;
 const float RADIUS = 0.5;
 const float BIAS = 0.025;
 
-// Scene depth under a probe: the four texels around it, blended in 1 / z, which is exact across
-// any plane (z itself is not linear on screen). Sky among them gives 0, meaning "nothing here".
+// Scene depth under a probe: its nearest texel, 0 for sky. One texel costs llvmpipe less than
+// the 2 x 2 gather; its depth lies up to half a pixel's depth step from the probe's, which the
+// bias in main covers.
 float sceneDepth(vec2 probeUv, ivec2 size)
 {
-    vec2 texel = clamp(probeUv * vec2(size), vec2(0.5), vec2(size) - 0.5);
-    vec4 z = textureGather(positionTexture, texel / vec2(size), 2);
-    if (any(greaterThanEqual(z, vec4(0.0)))) {
-        return 0.0;
-    }
-    vec2 f = fract(texel - 0.5);
-    vec4 inverse = 1.0 / z;
-    float bottom = mix(inverse.w, inverse.z, f.x);
-    float top = mix(inverse.x, inverse.y, f.x);
-    return 1.0 / mix(bottom, top, f.y);
+    ivec2 texel = clamp(ivec2(probeUv * vec2(size)), ivec2(0), size - 1);
+    return texelFetch(positionTexture, texel, 0).z;
 }
 
 void main()
@@ -36,6 +31,9 @@ void main()
     // The target has the G-buffer's size, so the pixel is the texel: no filtering needed.
     ivec2 pixel = ivec2(gl_FragCoord.xy);
     vec3 origin = texelFetch(positionTexture, pixel, 0).xyz;
+    // A probe is compared with the depth of its nearest texel, so the bias grows by half the depth
+    // step between neighbouring pixels, else surfaces seen at a grazing angle occlude themselves.
+    float bias = BIAS + 0.5 * max(abs(dFdx(origin.z)), abs(dFdy(origin.z)));
     if (origin == vec3(0.0)) {
         occlusion = 1.0;
         return;
@@ -61,7 +59,15 @@ void main()
     // an eighth of the cost; every window of the 4 x 4 blur that follows holds two whole blocks.
     int first = (pixel.x & 1) + 2 * (pixel.y & 3);
     float occluded = 0.0;
-    for (int i = first; i < KERNEL_SIZE; i += SAMPLE_STRIDE) {
+    // Longest samples first (the kernel's lengths grow with the index): a pixel whose longer half
+    // of probes finds nothing is taken as open and leaves the loop, and llvmpipe skips the rest
+    // once every pixel of a block has left. Over open ground and water that halves the probes.
+    int taken = 0;
+    for (int i = KERNEL_SIZE - SAMPLE_STRIDE + first; i >= 0; i -= SAMPLE_STRIDE) {
+        if (taken == PROBES / 2 && occluded == 0.0) {
+            break;
+        }
+        ++taken;
         vec4 clip = originClip + offsetClip * kernel[i];
         if (clip.w <= 0.0) {
             continue;
@@ -78,7 +84,7 @@ void main()
         }
         float probeZ = origin.z + dot(offsetZ, kernel[i]);
         float nearby = smoothstep(0.0, 1.0, RADIUS / abs(origin.z - sceneZ));
-        occluded += (sceneZ >= probeZ + BIAS ? 1.0 : 0.0) * nearby;
+        occluded += (sceneZ >= probeZ + bias ? 1.0 : 0.0) * nearby;
     }
-    occlusion = 1.0 - occluded / float(KERNEL_SIZE / SAMPLE_STRIDE);
+    occlusion = 1.0 - occluded / float(PROBES);
 }

@@ -22,8 +22,17 @@ struct Pixel {
     float brightness() const { return (r + g + b) / 3.0f; }
 };
 
+struct PointLight {
+    Vector4 viewPosition;
+    float colour[3];
+};
+
+// The fire half a unit above the floor, three units ahead of the camera.
+const PointLight FIRE = {Vector4(0.0f, -0.5f, -3.0f, 1.0f), {1.0f, 0.4f, 0.1f}};
+
 struct Lights {
     float dayAngle = NOON;
+    std::vector<PointLight> pointLights = {FIRE};
     float cameraMapDepth = 1.0f;
     float mapDepth = 1.0f;
     float cubeDepth = 1.0f;
@@ -114,11 +123,19 @@ protected:
         const Matrix lightView = Matrix::inverseRotationX(lights.dayAngle);
         const Matrix inverseView = view_.inverse();
         glUniform3f(program_.uniform("light"), lightView.at(0, 2), lightView.at(1, 2), lightView.at(2, 2));
-        const Vector4 fire = view_.transform(inverseView.transform(Vector4(0.0f, -0.5f, -3.0f, 1.0f)));
-        glUniform1i(program_.uniform("numPointLights"), 1);
-        glUniform3f(program_.uniform("pointLightPositions"), fire.x(), fire.y(), fire.z());
-        glUniform3f(program_.uniform("pointLightColors"), 1.0f, 0.4f, 0.1f);
-        glUniform1f(program_.uniform("pointLightRanges"), 100.0f);
+        std::vector<float> positions;
+        std::vector<float> colours;
+        std::vector<float> ranges;
+        for (const PointLight& point : lights.pointLights) {
+            positions.insert(positions.end(), {point.viewPosition.x(), point.viewPosition.y(), point.viewPosition.z()});
+            colours.insert(colours.end(), point.colour, point.colour + 3);
+            ranges.push_back(100.0f);
+        }
+        const GLsizei count = static_cast<GLsizei>(lights.pointLights.size());
+        glUniform1i(program_.uniform("numPointLights"), count);
+        glUniform3fv(program_.uniform("pointLightPositions"), count, positions.data());
+        glUniform3fv(program_.uniform("pointLightColors"), count, colours.data());
+        glUniform1fv(program_.uniform("pointLightRanges"), count, ranges.data());
         glUniform1i(program_.uniform("shadowLightIndex"), lights.shadowLight);
         const Matrix viewToLight = lightProjection().multiply(lightView).multiply(inverseView);
         setMatrix(program_.uniform("lightViewMatrix"), viewToLight);
@@ -296,6 +313,27 @@ TEST_F(DeferredProgramTest, TheShadowLightIsShadowedByItsCubeAndOnlyIt)
     EXPECT_GT(open.r, open.b) << "in the fire's colour";
     EXPECT_EQ(shadowed.r, 0.0f);
     EXPECT_EQ(uncast.r, open.r) << "a light without the cube is not shadowed by it";
+}
+
+TEST_F(DeferredProgramTest, EveryPointLightShinesFromItsOwnPlaceInItsOwnColour)
+{
+    ASSERT_TRUE(program_.linked()) << program_.log();
+    // Two lights far off, then the fire in blue: the floor by the fire takes the last light's
+    // colour, and with the count cut to two it stays dark.
+    const PointLight farRed = {Vector4(40.0f, -0.5f, -60.0f, 1.0f), {1.0f, 0.0f, 0.0f}};
+    const PointLight farGreen = {Vector4(-40.0f, -0.5f, -60.0f, 1.0f), {0.0f, 1.0f, 0.0f}};
+    const PointLight blueFire = {FIRE.viewPosition, {0.1f, 0.2f, 1.0f}};
+    Lights three;
+    three.shadowLight = -1;
+    three.pointLights = {farRed, farGreen, blueFire};
+    Lights two = three;
+    two.pointLights.pop_back();
+    const Pixel lit = at(render(6, three), NEAR_X, NEAR_Y);
+    const Pixel unlit = at(render(6, two), NEAR_X, NEAR_Y);
+    EXPECT_GT(lit.b, 0.05f);
+    EXPECT_GT(lit.b, 2.0f * lit.r);
+    EXPECT_GT(lit.b, 2.0f * lit.g);
+    EXPECT_LT(unlit.brightness(), 0.01f);
 }
 
 TEST_F(DeferredProgramTest, TheSunLightsTheFacesThatItsShadowMapSees)

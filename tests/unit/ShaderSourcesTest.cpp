@@ -117,8 +117,6 @@ INSTANTIATE_TEST_SUITE_P(Sizes, SharedSizeTest,
         SharedSize{"instancedShader.vert", "const int MAX_POINT_LIGHTS = ", MAX_POINT_LIGHTS},
         SharedSize{"instancedShader.vert", "uniform vec3 offsets[", MAX_INSTANCE_OFFSETS},
         SharedSize{"ssaoShader.frag", "const int KERNEL_SIZE = ", SSAO_KERNEL_SIZE},
-        SharedSize{"computeShader.comp", "layout(local_size_x = ", BLUR_TILE_SIZE},
-        SharedSize{"computeShader.comp", "local_size_y = ", BLUR_TILE_SIZE},
         SharedSize{"computeShader.comp", "const int GROUP = ", BLUR_TILE_SIZE}));
 
 } // namespace
