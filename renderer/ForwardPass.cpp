@@ -1,18 +1,54 @@
-// Chooses the forward program of each model.
+// Chooses the forward program of each model; the depth pre-pass, then the lit draw over it.
 #include "renderer/ForwardPass.h"
 
 #include "renderer/Model.h"
+#include "renderer/TextureUnits.h"
 
-ForwardPass::ForwardPass() : forwardShader_("forwardShader", ""), instancedShader_("instancedShader") {}
+ForwardPass::ForwardPass()
+    : forwardShader_("forwardShader", ""),
+      instancedShader_("instancedShader"),
+      depthShader_("forwardShader", "forwardDepthShader"),
+      instancedDepthShader_("instancedShader", "forwardDepthShader")
+{
+    glGenSamplers(1, &cutOutSampler_);
+    glSamplerParameteri(cutOutSampler_, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glSamplerParameteri(cutOutSampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glSamplerParameteri(cutOutSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(cutOutSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+}
 
 void ForwardPass::draw(const std::vector<Model*>& models, ViewManager& camera, DirectionalShadows& directional,
     const std::vector<Light*>& lights, PointShadows& point)
 {
-    for (Model* model : models) {
-        if (model->isInstanced()) {
-            instancedShader_.draw(*model, camera, directional, lights, point);
+    if (textures_.size() < models.size()) {
+        textures_.resize(models.size());
+    }
+    for (std::size_t i = 0; i < models.size(); ++i) {
+        ForwardShader::entryTextures(*models[i], textures_[i]);
+    }
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glBindSampler(ForwardUnits::TEXTURE_MAP, cutOutSampler_);
+    drawModels(models, depthShader_, instancedDepthShader_, camera, directional, lights, point);
+    glBindSampler(ForwardUnits::TEXTURE_MAP, 0);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    // The same vertices again: each front texel meets its own depth.
+    glDepthFunc(GL_EQUAL);
+    glDepthMask(GL_FALSE);
+    drawModels(models, forwardShader_, instancedShader_, camera, directional, lights, point);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+}
+
+void ForwardPass::drawModels(const std::vector<Model*>& models, ForwardShader& plain,
+    InstancedForwardShader& instanced, ViewManager& camera, DirectionalShadows& directional,
+    const std::vector<Light*>& lights, PointShadows& point)
+{
+    for (std::size_t i = 0; i < models.size(); ++i) {
+        Model& model = *models[i];
+        if (model.isInstanced()) {
+            instanced.draw(model, camera, directional, lights, point, textures_[i]);
         } else {
-            forwardShader_.draw(*model, camera, directional, lights, point);
+            plain.draw(model, camera, directional, lights, point, textures_[i]);
         }
     }
 }

@@ -41,14 +41,30 @@ ForwardShader::ForwardShader(std::string name, std::string fragmentName)
     mapDepthTextureLocation_ = uniform("mapDepthTexture");
 }
 
+void ForwardShader::entryTextures(const Model& model, std::vector<const Texture*>& textures)
+{
+    textures.clear();
+    for (const TextureEntry& entry : model.textures()) {
+        textures.push_back(forwardTexture(model, entry.name));
+    }
+}
+
 void ForwardShader::draw(Model& model, ViewManager& camera, DirectionalShadows& directional,
     const std::vector<Light*>& lights, PointShadows& point)
 {
-    drawEntries(model, camera, directional, lights, point, std::nullopt);
+    entryTextures(model, textures_);
+    draw(model, camera, directional, lights, point, textures_);
+}
+
+void ForwardShader::draw(Model& model, ViewManager& camera, DirectionalShadows& directional,
+    const std::vector<Light*>& lights, PointShadows& point, const std::vector<const Texture*>& textures)
+{
+    drawEntries(model, camera, directional, lights, point, textures, std::nullopt);
 }
 
 void ForwardShader::drawEntries(Model& model, ViewManager& camera, DirectionalShadows& directional,
-    const std::vector<Light*>& lights, PointShadows& point, std::optional<GLint> offsetsLocation)
+    const std::vector<Light*>& lights, PointShadows& point, const std::vector<const Texture*>& textures,
+    std::optional<GLint> offsetsLocation)
 {
     glUseProgram(program());
     glBindVertexArray(model.meshBuffers().vertexArray());
@@ -63,8 +79,10 @@ void ForwardShader::drawEntries(Model& model, ViewManager& camera, DirectionalSh
     }
 
     GLint first = 0;
-    for (const TextureEntry& entry : model.textures()) {
-        const Texture* texture = forwardTexture(model, entry.name);
+    const std::vector<TextureEntry>& entries = model.textures();
+    for (std::size_t i = 0; i < entries.size() && i < textures.size(); ++i) {
+        const TextureEntry& entry = entries[i];
+        const Texture* texture = textures[i];
         if (texture != nullptr) {
             glUniform1i(textureMapLocation_, ForwardUnits::TEXTURE_MAP);
             glUniform1i(cameraDepthTextureLocation_, ForwardUnits::CAMERA_DEPTH);

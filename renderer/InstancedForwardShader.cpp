@@ -3,7 +3,12 @@
 
 #include <utility>
 
-InstancedForwardShader::InstancedForwardShader(std::string name) : ForwardShader(std::move(name), "forwardShader")
+InstancedForwardShader::InstancedForwardShader(std::string name) : InstancedForwardShader(std::move(name), "forwardShader")
+{
+}
+
+InstancedForwardShader::InstancedForwardShader(std::string name, std::string fragmentName)
+    : ForwardShader(std::move(name), std::move(fragmentName))
 {
     offsetsLocation_ = uniform("offsets");
 }
@@ -11,5 +16,12 @@ InstancedForwardShader::InstancedForwardShader(std::string name) : ForwardShader
 void InstancedForwardShader::draw(Model& model, ViewManager& camera, DirectionalShadows& directional,
     const std::vector<Light*>& lights, PointShadows& point)
 {
-    drawEntries(model, camera, directional, lights, point, offsetsLocation_);
+    entryTextures(model, textures_);
+    draw(model, camera, directional, lights, point, textures_);
+}
+
+void InstancedForwardShader::draw(Model& model, ViewManager& camera, DirectionalShadows& directional,
+    const std::vector<Light*>& lights, PointShadows& point, const std::vector<const Texture*>& textures)
+{
+    drawEntries(model, camera, directional, lights, point, textures, offsetsLocation_);
 }

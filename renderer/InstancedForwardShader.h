@@ -9,9 +9,13 @@
 class InstancedForwardShader : public ForwardShader {
 public:
     explicit InstancedForwardShader(std::string name);
+    // With the fragment stage of fragmentName instead.
+    InstancedForwardShader(std::string name, std::string fragmentName);
 
     void draw(Model& model, ViewManager& camera, DirectionalShadows& directional, const std::vector<Light*>& lights,
         PointShadows& point);
+    void draw(Model& model, ViewManager& camera, DirectionalShadows& directional, const std::vector<Light*>& lights,
+        PointShadows& point, const std::vector<const Texture*>& textures);
 
 private:
     GLint offsetsLocation_ = -1;

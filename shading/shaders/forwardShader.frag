@@ -1,6 +1,10 @@
 #version 430 core
 // Lights alpha-tested texels of leaves and the like; shared by the plain and instanced programs.
 
+// Drawn over the depth pre-pass with the depth test GL_EQUAL: only the front texels of the
+// cut-out shapes run, so the depth test runs before the shading.
+layout(early_fragment_tests) in;
+
 in vec3 viewPosition;
 in vec3 viewNormal;
 in vec2 texCoord;
@@ -136,11 +140,8 @@ PointLight pointLight(int i)
 
 void main()
 {
+    // The shape was cut out by the depth pre-pass.
     vec4 texel = texture(textureMap, texCoord);
-    // No blending is enabled for this pass: cut the shape out instead.
-    if (texel.a < 0.5) {
-        discard;
-    }
     vec3 n = normalize(viewNormal);
     // Leaves are seen from both sides; light the side that faces the camera.
     if (!gl_FrontFacing) {

@@ -17,6 +17,8 @@ out vec2 texCoord;
 out vec3 cameraMapCoordinates;
 out vec3 mapCoordinates;
 out vec3 cubeLightOffset;
+// The depth pre-pass shares this stage; its depth must match the lit draw's bit for bit.
+invariant gl_Position;
 
 // ---- shared lighting setup: begin ----
 // Per-draw lighting constants, derived once per vertex and passed on flat.

@@ -1,6 +1,7 @@
 // The forward pass on the real context: which texture-list entries it draws and from which
-// vertex, instancing, the inputs and units of its programs.
+// vertex, instancing, the inputs and units of its programs, and the cut-out of the show's programs.
 #include <memory>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "tests/gl/PassScene.h"
 #include "tests/gl/PixelTriangles.h"
 #include "tests/gl/ProgramFolder.h"
+#include "tests/gl/ProgramFromFiles.h"
 #include "tests/gl/GlReadback.h"
 #include "tests/gl/UniformValues.h"
 #include "tests/support/OutputCapture.h"
@@ -297,4 +299,95 @@ TEST_F(ForwardShaderTest, WithoutPointLightsTheCountIsZero)
 {
     draw(scene.directionalLights);
     EXPECT_EQ(uniformInt(program(), "numPointLights"), 0);
+}
+
+namespace {
+
+// A square over the whole target at one clip-space depth.
+void addSquare(MeshData& mesh, float z)
+{
+    const Vector4 corners[] = {{-1, -1, z, 1}, {1, -1, z, 1}, {1, 1, z, 1}, {-1, -1, z, 1}, {1, 1, z, 1}, {-1, 1, z, 1}};
+    for (const Vector4& corner : corners) {
+        mesh.addPosition(corner);
+        mesh.addNormal(Vector4(0, 0, 1, 0));
+        mesh.addUV(Vector2(0.5f, 0.5f));
+    }
+}
+
+// A colour target with a depth buffer cleared to 1, the window's depth test on.
+class DepthTarget {
+public:
+    DepthTarget(int width, int height) : colour_(width, height)
+    {
+        glGenRenderbuffers(1, &depth_);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+        EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    ~DepthTarget() { glDeleteRenderbuffers(1, &depth_); }
+    DepthTarget(const DepthTarget&) = delete;
+    DepthTarget& operator=(const DepthTarget&) = delete;
+
+private:
+    ColourTarget colour_;
+    GLuint depth_ = 0;
+};
+
+} // namespace
+
+// The show's programs: the depth pre-pass cuts the shapes out, so a card's clear texels in front
+// do not hide what lies behind them, while its opaque texels do; the lit draw then colours only
+// what is in front. The pass leaves the window's depth state and unit 0's sampling as it found them.
+TEST(ForwardPrePassTest, ClearTexelsInFrontLeaveTheCardBehindVisible)
+{
+    PassScene& scene = passScene();
+    ProgramFolder folder;
+    ViewBroadcaster broadcaster;
+    std::unique_ptr<ForwardPass> pass;
+    {
+        const SourceTreeShaders sources;
+        pass = std::make_unique<ForwardPass>();
+    }
+    saveBitmap(solidBitmap(64, 32, {0, 0, 255, 200}), FIF_PNG, folder.file("assets/prepass-back.png"));
+    // 200 rather than 255: an image saved wholly opaque comes back without alpha.
+    for (const int frontAlpha : {0, 200}) {
+        SCOPED_TRACE(frontAlpha);
+        const std::string front = "prepass-front-" + std::to_string(frontAlpha) + ".png";
+        saveBitmap(solidBitmap(64, 32, {255, 0, 0, static_cast<unsigned char>(frontAlpha)}), FIF_PNG,
+            folder.file("assets/" + front));
+        MeshData mesh;
+        addSquare(mesh, -0.5f);
+        addSquare(mesh, 0.5f);
+        std::vector<int> indices(mesh.positions().size());
+        std::iota(indices.begin(), indices.end(), 0);
+        mesh.setIndices(indices);
+        // Stays registered in the process-wide lists, so it is never destroyed.
+        auto* m = new Model(&broadcaster, mesh, nullptr);
+        m->addTexture("../assets/" + front, 6);
+        m->addTexture("../assets/prepass-back.png", 6);
+
+        DepthTarget target(4, 4);
+        pass->draw({m}, *scene.camera, *scene.directional, scene.lights, *scene.point);
+        const Rgba pixel = readPixel(1, 1);
+        EXPECT_EQ(pixel.r > 0, frontAlpha == 200);
+        EXPECT_EQ(pixel.b > 0, frontAlpha == 0);
+
+        EXPECT_EQ(glInteger(GL_DEPTH_FUNC), GL_LESS);
+        GLboolean depthWrites = GL_FALSE;
+        glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
+        EXPECT_EQ(depthWrites, GL_TRUE);
+        GLboolean colourWrites[4] = {};
+        glGetBooleanv(GL_COLOR_WRITEMASK, colourWrites);
+        for (const GLboolean channel : colourWrites) {
+            EXPECT_EQ(channel, GL_TRUE);
+        }
+        // The cut-out's own sampler stays with the pre-pass: later passes sample unit 0 as its texture says.
+        glActiveTexture(GL_TEXTURE0);
+        EXPECT_EQ(glInteger(GL_SAMPLER_BINDING), 0);
+    }
+    glDisable(GL_DEPTH_TEST);
 }

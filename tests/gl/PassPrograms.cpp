@@ -89,6 +89,11 @@ const char* const FORWARD_FRAGMENT_BODY =
     "           + texture(mapDepthTexture, c) + texture(depthMap, vec3(c, 1.0));\n"
     "}\n";
 
+// The forward programs' depth pre-pass: writes depth wherever its vertex stage puts a triangle.
+const char* const FORWARD_DEPTH_FRAGMENT = "#version 430 core\n"
+                                           "uniform sampler2D textureMap;\n"
+                                           "void main() { if (texture(textureMap, vec2(0.5)).a < 0.0) discard; }\n";
+
 std::string fragment(const char* body)
 {
     return std::string("#version 430 core\n") + LIGHT_UNIFORMS + body;
@@ -119,4 +124,5 @@ void writeForwardPrograms(const ProgramFolder& folder)
     folder.writeStage("forwardShader", "vert", FORWARD_VERTEX);
     folder.writeStage("forwardShader", "frag", fragment(FORWARD_FRAGMENT_BODY));
     folder.writeStage("instancedShader", "vert", INSTANCED_VERTEX);
+    folder.writeStage("forwardDepthShader", "frag", FORWARD_DEPTH_FRAGMENT);
 }

@@ -70,6 +70,10 @@ const ProgramContract CONTRACTS[] = {
     {"forwardShader", "", 2, FORWARD_UNIFORMS, {}, POINT_LIGHT_ARRAYS},
     {"instancedShader", "forwardShader", 2, plus(FORWARD_UNIFORMS, "offsets"), {},
      {{"offsets", 300}, {"pointLightPositions", 8}}},
+    // The depth pre-pass of the two forward programs: only the matrices and the cut-out's texture.
+    {"forwardShader", "forwardDepthShader", 2, {"view", "model", "projection", "textureMap"}, {}, {}},
+    {"instancedShader", "forwardDepthShader", 2, {"view", "model", "projection", "textureMap", "offsets"}, {},
+     {{"offsets", 300}}},
     {"font", "", 2, {"tex"}, {}, {}},
 };
 
@@ -107,7 +111,13 @@ TEST_P(ShaderProgramsTest, BuildsFromItsStageFilesWithTheUniformsTheRendererSets
 }
 
 INSTANTIATE_TEST_SUITE_P(AllPrograms, ShaderProgramsTest, ::testing::ValuesIn(CONTRACTS),
-    [](const ::testing::TestParamInfo<ProgramContract>& param) { return param.param.name; });
+    [](const ::testing::TestParamInfo<ProgramContract>& param) {
+        const ProgramContract& contract = param.param;
+        // A vertex stage joined with another program's fragment stage is named after both.
+        return contract.fragmentName.empty() || contract.fragmentName == "forwardShader"
+            ? contract.name
+            : contract.name + "_" + contract.fragmentName;
+    });
 
 // The terrain's depth pre-pass: its vertex stage with a fragment stage that writes nothing.
 TEST(ShaderProgramsTest, TheTerrainDepthPrepassBuildsFromTheTerrainVertexStage)
