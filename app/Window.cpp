@@ -12,6 +12,7 @@
 #include "app/MainLoop.h"
 #include "app/MasterClock.h"
 #include "platform/os/CurrentDirectory.h"
+#include "platform/os/LoadedModules.h"
 
 namespace {
 
@@ -89,6 +90,7 @@ void onKey(GLFWwindow*, int key, int, int action, int)
 {
     if (action == GLFW_PRESS) {
         if (key == GLFW_KEY_ESCAPE) {
+            keepLoadedModules();
             glfwDestroyWindow(WINDOW);
             glfwTerminate();
             EXIT_REQUESTED = true;

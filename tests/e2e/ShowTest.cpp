@@ -106,6 +106,8 @@ bool isWater(const Pixel& p) { return p.b > 50 && p.b >= p.r + 15; }
 bool isGreen(const Pixel& p) { return p.g > 40 && p.g >= p.r + 5 && p.g >= p.b + 5; }
 bool isFire(const Pixel& p) { return p.r > 200 && p.g > 60 && p.g < 215 && p.b < 120 && p.r >= p.g + 40; }
 bool isText(const Pixel& p) { return p.r > 215 && p.g > 215 && p.b > 215; }
+// The share of the picture that the fire billboards of the first view take at least.
+constexpr double FIRE_SHARE = 0.0002;
 
 } // namespace
 
@@ -148,7 +150,7 @@ TEST_F(ShowTest, FirstFramesShowTheLitLandscapeFiresTextAndTheSky)
     const int w = first.width();
     const int h = first.height();
     EXPECT_GT(first.share(0, 0, w, h, isGreen) + first.share(0, 0, w, h, isWater), 0.01) << "lit ground, trees or water";
-    EXPECT_GT(first.share(0, 0, w, h, isFire), 0.0002) << "fire billboards";
+    EXPECT_GT(first.share(0, 0, w, h, isFire), FIRE_SHARE) << "fire billboards";
     EXPECT_GT(first.share(0, h / 2, w, h, isText), 0.0005) << "greeting text in the lower half";
 
     // The camera starts facing a hill; five above the trees the sky fills the top of the picture.
@@ -180,8 +182,12 @@ TEST_F(ShowTest, DigitKeysShowTheDebugViewsAndOneReturnsToTheLitView)
             EXPECT_GT(views[a].differenceFrom(views[b]), 1.0) << "keys " << a + 2 << " and " << b + 2;
         }
     }
+    // The day runs on while the keys are checked (a slow run meets the night), so the lit view
+    // returns in another light: it shows by the fire billboards, which the debug views leave out.
     const Screenshot back = afterKey("1", "lit-again");
-    EXPECT_LT(back.differenceFrom(lit), views.back().differenceFrom(lit)) << "1 returns to the lit view";
+    const auto fire = [](const Screenshot& s) { return s.share(0, 0, s.width(), s.height(), isFire); };
+    EXPECT_LT(fire(views.back()), FIRE_SHARE) << "key 8 draws no fire";
+    EXPECT_GT(fire(back), FIRE_SHARE) << "1 returns to the lit view";
     endWithEscape();
 }
 

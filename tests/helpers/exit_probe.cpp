@@ -19,6 +19,8 @@ struct BusyState {
     std::vector<double> values = std::vector<double>(64, 1.0);
 };
 
+constexpr int MIPMAPPED_SIZE = 64;
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -30,6 +32,13 @@ int main(int argc, char** argv)
     const int frames = std::atoi(argv[2]);
 
     Window window(&argc, argv, 1920, 1080);
+    // The show's first mipmaps leave the driver holding blocks that only its static data point to.
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    const std::vector<unsigned char> pixels(MIPMAPPED_SIZE * MIPMAPPED_SIZE * 4, 255);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, MIPMAPPED_SIZE, MIPMAPPED_SIZE, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
     MasterClock* clock = MasterClock::instance();
     clock->setFrameRate(1000);
     auto* state = new BusyState;

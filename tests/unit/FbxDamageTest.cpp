@@ -299,6 +299,20 @@ double cpuSeconds()
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
 }
 
+// Instrumented code runs slower and uses memory of its own: AddressSanitizer pads every block
+// and keeps freed ones in quarantine, ThreadSanitizer shadows each word of memory it touches four
+// times over. The bounds on CPU time and on memory grow by these factors there.
+#if defined(__SANITIZE_THREAD__)
+constexpr double CPU_FACTOR = 20.0;
+constexpr long MEMORY_FACTOR = 6;
+#elif defined(__SANITIZE_ADDRESS__)
+constexpr double CPU_FACTOR = 4.0;
+constexpr long MEMORY_FACTOR = 2;
+#else
+constexpr double CPU_FACTOR = 1.0;
+constexpr long MEMORY_FACTOR = 1;
+#endif
+
 // What the process used while one piece of work ran: CPU time, and how far the peak resident
 // size rose above the peak before it.
 struct Cost {
@@ -421,7 +435,7 @@ TEST_P(FbxArrayWidthTest, ACompressedArrayKeepsItsStoredWidth)
     const fbx::Value& array = document.records.at(0).values.at(0);
     EXPECT_EQ(array.code(), GetParam().code);
     EXPECT_EQ(array.arraySize(), count);
-    EXPECT_LT(cost.peakRiseKilobytes, 64L * 1024);
+    EXPECT_LT(cost.peakRiseKilobytes, 64L * 1024 * MEMORY_FACTOR);
 }
 
 // A 261 KB file of one compressed boolean array that inflates to 256 MiB, four times the array
@@ -436,7 +450,7 @@ TEST(FbxArrayBudgetTest, ArraysPastTheFilesBudgetFailWithAStatus)
     EXPECT_FALSE(scene.ok());
     EXPECT_EQ(scene.status(), "Too large: the arrays up to byte 42 hold more than the 67108864 bytes allowed in a file "
                               "of " + std::to_string(file.size()) + " bytes");
-    EXPECT_LT(cost.peakRiseKilobytes, 16L * 1024);
+    EXPECT_LT(cost.peakRiseKilobytes, 16L * 1024 * MEMORY_FACTOR);
 }
 
 TEST(FbxArrayBudgetTest, OneArrayPastOneGibibyteFailsWhateverTheFilesSize)
@@ -465,7 +479,7 @@ TEST(FbxImporterTest, AFileLargerThanTheLimitFailsInitialisationUnread)
     const FbxImport scene = measuredImport([&] { return FbxImport::file(path); }, cost);
     EXPECT_FALSE(scene.ok());
     EXPECT_EQ(scene.status(), "Too large: the file has 268435457 bytes, more than the 268435456 an import reads");
-    EXPECT_LT(cost.peakRiseKilobytes, 16L * 1024);
+    EXPECT_LT(cost.peakRiseKilobytes, 16L * 1024 * MEMORY_FACTOR);
 }
 
 namespace {
@@ -509,9 +523,9 @@ TEST(FbxNodeGraphTest, AChainOf300000NodesFailsAsTooDeepInBoundedTimeAndMemory)
     EXPECT_EQ(scene.status(), "Too deep: the nodes nest more than 1000 levels below the root");
     EXPECT_EQ(scene.root()->childCount(), 0);
     // Under 1 s of linear work on 21 MB here; quadratic time or a recursion per level would not end.
-    EXPECT_LT(cost.cpuSeconds, 3.0);
+    EXPECT_LT(cost.cpuSeconds, 3.0 * CPU_FACTOR);
     // About 15 times the text: records and objects, all linear in the file.
-    EXPECT_LT(cost.peakRiseKilobytes, 25L * static_cast<long>(text.size()) / 1024);
+    EXPECT_LT(cost.peakRiseKilobytes, 25L * static_cast<long>(text.size()) / 1024 * MEMORY_FACTOR);
 }
 
 TEST(FbxNodeGraphTest, AChainAsDeepAsTheLimitLoadsWithItsTransformsAndOneLevelMoreFails)
@@ -533,7 +547,7 @@ TEST(FbxNodeGraphTest, AChainAsDeepAsTheLimitLoadsWithItsTransformsAndOneLevelMo
         }
     });
     EXPECT_DOUBLE_EQ(x, limit + 1.0);
-    EXPECT_LT(transforms.cpuSeconds, 0.5);
+    EXPECT_LT(transforms.cpuSeconds, 0.5 * CPU_FACTOR);
     const FbxImport deeper = FbxImport::bytes(fbxwriter::writeScene(chain(limit + 1), binary(7400, false)));
     EXPECT_FALSE(deeper.ok());
     EXPECT_EQ(deeper.status(), "Too deep: the nodes nest more than 1000 levels below the root");
@@ -567,7 +581,7 @@ TEST(FbxNodeGraphTest, EightyThousandChildrenOfTheRootWalkInBoundedTime)
         }
     });
     EXPECT_EQ(meshes, count);
-    EXPECT_LT(cost.cpuSeconds, 2.0);
+    EXPECT_LT(cost.cpuSeconds, 2.0 * CPU_FACTOR);
 }
 
 namespace {
