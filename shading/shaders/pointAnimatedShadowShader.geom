@@ -7,7 +7,8 @@ layout(triangle_strip, max_vertices = 3) out;
 
 uniform mat4 shadowMatrices[6];
 
-out vec3 worldPosition;
+in vec3 vertexLightOffset[];
+out vec3 lightOffset;
 
 // Whether the three clip-space corners all lie beyond the same plane of the clip volume.
 bool beyondOnePlane(vec4 a, vec4 b, vec4 c)
@@ -25,7 +26,7 @@ void main()
         return;
     }
     for (int corner = 0; corner < 3; ++corner) {
-        worldPosition = gl_in[corner].gl_Position.xyz;
+        lightOffset = vertexLightOffset[corner];
         gl_Layer = gl_InvocationID;
         gl_Position = clip[corner];
         EmitVertex();

@@ -1,11 +1,16 @@
 #version 430 core
-// World positions of skinned models for the cube-map depth pass.
+// World positions of skinned models for the cube-map depth pass, and their offsets from the light
+// over the far plane, as in pointShadowShader.vert.
 
 layout(location = 0) in vec3 position;
 layout(location = 1) in ivec4 boneIndices;
 layout(location = 2) in vec4 boneWeights;
 
 uniform mat4 model;
+uniform vec3 lightPos;
+uniform float farPlane;
+
+out vec3 vertexLightOffset;
 
 // ---- shared skinning: begin ----
 const int MAX_BONES = 64;
@@ -27,4 +32,5 @@ vec4 skinned(vec3 p)
 void main()
 {
     gl_Position = model * skinned(position);
+    vertexLightOffset = (gl_Position.xyz - lightPos) / farPlane;
 }
