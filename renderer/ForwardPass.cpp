@@ -9,13 +9,7 @@ ForwardPass::ForwardPass()
       instancedShader_("instancedShader"),
       depthShader_("forwardShader", "forwardDepthShader"),
       instancedDepthShader_("instancedShader", "forwardDepthShader")
-{
-    glGenSamplers(1, &cutOutSampler_);
-    glSamplerParameteri(cutOutSampler_, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glSamplerParameteri(cutOutSampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glSamplerParameteri(cutOutSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glSamplerParameteri(cutOutSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-}
+{}
 
 void ForwardPass::draw(const std::vector<Model*>& models, ViewManager& camera, DirectionalShadows& directional,
     const std::vector<Light*>& lights, PointShadows& point)
@@ -27,9 +21,9 @@ void ForwardPass::draw(const std::vector<Model*>& models, ViewManager& camera, D
         ForwardShader::entryTextures(*models[i], textures_[i]);
     }
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    glBindSampler(ForwardUnits::TEXTURE_MAP, cutOutSampler_);
+    cutOutSampler_.bind(ForwardUnits::TEXTURE_MAP);
     drawModels(models, depthShader_, instancedDepthShader_, camera, directional, lights, point);
-    glBindSampler(ForwardUnits::TEXTURE_MAP, 0);
+    IsotropicSampler::unbind(ForwardUnits::TEXTURE_MAP);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     // The same vertices again: each front texel meets its own depth.
     glDepthFunc(GL_EQUAL);

@@ -7,6 +7,7 @@
 
 #include "renderer/ForwardShader.h"
 #include "renderer/InstancedForwardShader.h"
+#include "renderer/IsotropicSampler.h"
 
 class DirectionalShadows;
 class Light;
@@ -36,7 +37,7 @@ private:
     ForwardShader depthShader_;
     InstancedForwardShader instancedDepthShader_;
     // Samples the cut-out isotropically: the textures' own anisotropic filter takes many taps.
-    GLuint cutOutSampler_ = 0;
+    IsotropicSampler cutOutSampler_;
     // Per model of the list, the entry textures both draws use; refilled every frame, storage kept.
     std::vector<std::vector<const Texture*>> textures_;
 };

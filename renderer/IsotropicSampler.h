@@ -1,7 +1,8 @@
-// A sampler object with the 2D textures' wrap and filters but no anisotropy, for the programs that
-// pick every look-up's level themselves (textureLod): bound over a unit, it replaces the texture's
-// own sampling state there. On llvmpipe a texture's anisotropy alone keeps even explicit-level
-// look-ups off the fast 8-bit filtering path, at about twice the cost for nearly the same picture.
+// A sampler object with the 2D textures' wrap and filters but no anisotropy, for look-ups that
+// do not need the anisotropic filter: explicit-level ones (textureLod) and the forward pass's
+// cut-out. Bound over a unit, it replaces the texture's own sampling state there. On llvmpipe a
+// texture's anisotropy alone keeps even explicit-level look-ups off the fast 8-bit filtering
+// path, at about twice the cost for nearly the same picture.
 // Like the programs, the sampler object lives until the process ends.
 #pragma once
 
