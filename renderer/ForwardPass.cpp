@@ -14,12 +14,7 @@ ForwardPass::ForwardPass()
 void ForwardPass::draw(const std::vector<Model*>& models, ViewManager& camera, DirectionalShadows& directional,
     const std::vector<Light*>& lights, PointShadows& point)
 {
-    if (textures_.size() < models.size()) {
-        textures_.resize(models.size());
-    }
-    for (std::size_t i = 0; i < models.size(); ++i) {
-        ForwardShader::entryTextures(*models[i], textures_[i]);
-    }
+    lookUpEntries(models);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     cutOutSampler_.bind(ForwardUnits::TEXTURE_MAP);
     drawModels(models, depthShader_, instancedDepthShader_, camera, directional, lights, point);
@@ -33,6 +28,23 @@ void ForwardPass::draw(const std::vector<Model*>& models, ViewManager& camera, D
     glDepthFunc(GL_LESS);
 }
 
+void ForwardPass::lookUpEntries(const std::vector<Model*>& models)
+{
+    if (models_.size() < models.size()) {
+        models_.resize(models.size());
+    }
+    for (std::size_t i = 0; i < models.size(); ++i) {
+        const Model& model = *models[i];
+        ModelEntries& known = models_[i];
+        const GLuint vertexArray = models[i]->meshBuffers().vertexArray();
+        if (known.vertexArray != vertexArray || known.listSize != model.textures().size()) {
+            ForwardShader::lookUpEntries(model, known.entries);
+            known.vertexArray = vertexArray;
+            known.listSize = model.textures().size();
+        }
+    }
+}
+
 void ForwardPass::drawModels(const std::vector<Model*>& models, ForwardShader& plain,
     InstancedForwardShader& instanced, ViewManager& camera, DirectionalShadows& directional,
     const std::vector<Light*>& lights, PointShadows& point)
@@ -40,9 +52,9 @@ void ForwardPass::drawModels(const std::vector<Model*>& models, ForwardShader& p
     for (std::size_t i = 0; i < models.size(); ++i) {
         Model& model = *models[i];
         if (model.isInstanced()) {
-            instanced.draw(model, camera, directional, lights, point, textures_[i]);
+            instanced.draw(model, camera, directional, lights, point, models_[i].entries);
         } else {
-            plain.draw(model, camera, directional, lights, point, textures_[i]);
+            plain.draw(model, camera, directional, lights, point, models_[i].entries);
         }
     }
 }

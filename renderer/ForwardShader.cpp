@@ -9,6 +9,7 @@
 #include "renderer/MatrixUniforms.h"
 #include "renderer/Model.h"
 #include "renderer/PointShadows.h"
+#include "renderer/ReversedTwins.h"
 #include "renderer/StaticShader.h"
 #include "renderer/TextureBinding.h"
 #include "renderer/TextureUnits.h"
@@ -41,29 +42,32 @@ ForwardShader::ForwardShader(std::string name, std::string fragmentName)
     mapDepthTextureLocation_ = uniform("mapDepthTexture");
 }
 
-void ForwardShader::entryTextures(const Model& model, std::vector<const Texture*>& textures)
+void ForwardShader::lookUpEntries(const Model& model, std::vector<ForwardEntry>& entries)
 {
-    textures.clear();
+    entries.clear();
+    int first = 0;
     for (const TextureEntry& entry : model.textures()) {
-        textures.push_back(forwardTexture(model, entry.name));
+        const Texture* texture = forwardTexture(model, entry.name);
+        entries.push_back({texture, texture != nullptr && everyTriangleHasReversedTwin(model.meshData(), first, entry.vertexCount)});
+        first += entry.vertexCount;
     }
 }
 
 void ForwardShader::draw(Model& model, ViewManager& camera, DirectionalShadows& directional,
     const std::vector<Light*>& lights, PointShadows& point)
 {
-    entryTextures(model, textures_);
-    draw(model, camera, directional, lights, point, textures_);
+    lookUpEntries(model, entries_);
+    draw(model, camera, directional, lights, point, entries_);
 }
 
 void ForwardShader::draw(Model& model, ViewManager& camera, DirectionalShadows& directional,
-    const std::vector<Light*>& lights, PointShadows& point, const std::vector<const Texture*>& textures)
+    const std::vector<Light*>& lights, PointShadows& point, const std::vector<ForwardEntry>& entries)
 {
-    drawEntries(model, camera, directional, lights, point, textures, std::nullopt);
+    drawEntries(model, camera, directional, lights, point, entries, std::nullopt);
 }
 
 void ForwardShader::drawEntries(Model& model, ViewManager& camera, DirectionalShadows& directional,
-    const std::vector<Light*>& lights, PointShadows& point, const std::vector<const Texture*>& textures,
+    const std::vector<Light*>& lights, PointShadows& point, const std::vector<ForwardEntry>& entries,
     std::optional<GLint> offsetsLocation)
 {
     glUseProgram(program());
@@ -79,10 +83,10 @@ void ForwardShader::drawEntries(Model& model, ViewManager& camera, DirectionalSh
     }
 
     GLint first = 0;
-    const std::vector<TextureEntry>& entries = model.textures();
-    for (std::size_t i = 0; i < entries.size() && i < textures.size(); ++i) {
-        const TextureEntry& entry = entries[i];
-        const Texture* texture = textures[i];
+    const std::vector<TextureEntry>& list = model.textures();
+    for (std::size_t i = 0; i < list.size() && i < entries.size(); ++i) {
+        const TextureEntry& entry = list[i];
+        const Texture* texture = entries[i].texture;
         if (texture != nullptr) {
             glUniform1i(textureMapLocation_, ForwardUnits::TEXTURE_MAP);
             glUniform1i(cameraDepthTextureLocation_, ForwardUnits::CAMERA_DEPTH);
@@ -93,11 +97,15 @@ void ForwardShader::drawEntries(Model& model, ViewManager& camera, DirectionalSh
             bindUnit(ForwardUnits::CAMERA_DEPTH, GL_TEXTURE_2D, directional.staticTexture());
             bindUnit(ForwardUnits::MAP_DEPTH, GL_TEXTURE_2D, directional.secondLightTexture());
             bindUnit(ForwardUnits::POINT_DEPTH, GL_TEXTURE_CUBE_MAP, point.cubeMap().texture());
+            if (entries[i].twoSided) {
+                glEnable(GL_CULL_FACE);
+            }
             if (offsetsLocation) {
                 glDrawArraysInstanced(GL_TRIANGLES, first, entry.vertexCount, model.instanceCount());
             } else {
                 glDrawArrays(GL_TRIANGLES, first, entry.vertexCount);
             }
+            glDisable(GL_CULL_FACE);
         }
         first += entry.vertexCount;
     }

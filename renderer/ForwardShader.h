@@ -16,6 +16,14 @@ class PointShadows;
 class Texture;
 class ViewManager;
 
+// How the forward programs draw one entry of a model's texture list.
+struct ForwardEntry {
+    // Null for the entries these programs leave out.
+    const Texture* texture = nullptr;
+    // Every triangle has a reversed twin, so the entry draws with back faces culled.
+    bool twoSided = false;
+};
+
 class ForwardShader : public Shader {
 public:
     // An empty fragmentName takes the fragment stage from name's file too.
@@ -24,23 +32,23 @@ public:
     // lights[0] and lights[1] are the directional lights.
     void draw(Model& model, ViewManager& camera, DirectionalShadows& directional, const std::vector<Light*>& lights,
         PointShadows& point);
-    // The same with the entries' textures already looked up by entryTextures.
+    // The same with the entries already worked out by lookUpEntries.
     void draw(Model& model, ViewManager& camera, DirectionalShadows& directional, const std::vector<Light*>& lights,
-        PointShadows& point, const std::vector<const Texture*>& textures);
+        PointShadows& point, const std::vector<ForwardEntry>& entries);
 
-    // Fills textures with one element per entry of the model's texture list: the texture these
-    // programs draw it with, null for the entries they leave out. Each lookup copies its name, so
-    // a caller that draws a model twice looks up once.
-    static void entryTextures(const Model& model, std::vector<const Texture*>& textures);
+    // Fills entries with one element per entry of the model's texture list. Each texture lookup
+    // copies its name and the two-sided test reads every corner of the entry, so a caller that
+    // draws a model often looks up once.
+    static void lookUpEntries(const Model& model, std::vector<ForwardEntry>& entries);
 
 protected:
     // With an offsets location the draw uploads every offset slot there and draws each entry
     // once per instance in use.
     void drawEntries(Model& model, ViewManager& camera, DirectionalShadows& directional,
-        const std::vector<Light*>& lights, PointShadows& point, const std::vector<const Texture*>& textures,
+        const std::vector<Light*>& lights, PointShadows& point, const std::vector<ForwardEntry>& entries,
         std::optional<GLint> offsetsLocation);
-    // Refilled by the draw that looks the textures up itself; kept so that its storage is reused.
-    std::vector<const Texture*> textures_;
+    // Refilled by the draw that looks the entries up itself; kept so that its storage is reused.
+    std::vector<ForwardEntry> entries_;
 
 private:
     GLint viewLocation_ = -1;

@@ -16,12 +16,12 @@ InstancedForwardShader::InstancedForwardShader(std::string name, std::string fra
 void InstancedForwardShader::draw(Model& model, ViewManager& camera, DirectionalShadows& directional,
     const std::vector<Light*>& lights, PointShadows& point)
 {
-    entryTextures(model, textures_);
-    draw(model, camera, directional, lights, point, textures_);
+    lookUpEntries(model, entries_);
+    draw(model, camera, directional, lights, point, entries_);
 }
 
 void InstancedForwardShader::draw(Model& model, ViewManager& camera, DirectionalShadows& directional,
-    const std::vector<Light*>& lights, PointShadows& point, const std::vector<const Texture*>& textures)
+    const std::vector<Light*>& lights, PointShadows& point, const std::vector<ForwardEntry>& entries)
 {
-    drawEntries(model, camera, directional, lights, point, textures, offsetsLocation_);
+    drawEntries(model, camera, directional, lights, point, entries, offsetsLocation_);
 }

@@ -15,7 +15,7 @@ public:
     void draw(Model& model, ViewManager& camera, DirectionalShadows& directional, const std::vector<Light*>& lights,
         PointShadows& point);
     void draw(Model& model, ViewManager& camera, DirectionalShadows& directional, const std::vector<Light*>& lights,
-        PointShadows& point, const std::vector<const Texture*>& textures);
+        PointShadows& point, const std::vector<ForwardEntry>& entries);
 
 private:
     GLint offsetsLocation_ = -1;

@@ -84,6 +84,7 @@ public:
 
     // Filled by the FBX loader.
     MeshData& meshData() { return meshData_; }
+    const MeshData& meshData() const { return meshData_; }
     int kind() const { return kind_; }
     int colliderMode() const { return colliderMode_; }
     void addTexture(std::string path, int vertexCount);

@@ -138,6 +138,79 @@ TEST_F(ForwardPassTest, InstancedModelsDrawEveryEntryOncePerOffsetInUse)
     }
 }
 
+namespace {
+
+// The triangles of a mesh, each listed from its last corner backwards, normals negated: the other side.
+MeshData reversed(const MeshData& mesh)
+{
+    MeshData other;
+    for (std::size_t v = 0; v + 2 < mesh.positions().size(); v += 3) {
+        for (const std::size_t corner : {v + 2, v + 1, v}) {
+            const Vector4& n = mesh.normals()[corner];
+            other.addPosition(mesh.positions()[corner]);
+            other.addNormal(Vector4(-n.x(), -n.y(), -n.z(), 0));
+            other.addUV(mesh.uvs()[corner]);
+        }
+    }
+    return other;
+}
+
+} // namespace
+
+// Back faces are culled only in entries where each has a front-facing twin, so one-sided cards
+// seen from behind still draw, also beside a two-sided entry of the same model; culling is off
+// again afterwards.
+TEST_F(ForwardPassTest, CardsDrawFromBothSidesWhetherModelledOneOrTwoSided)
+{
+    const int half = COLUMNS / 2;
+    const MeshData front = pixelTriangles(COLUMNS, COLUMNS, ROWS);
+    const MeshData back = reversed(front);
+    const auto append = [](MeshData& mesh, const MeshData& from, int triangle, int count) {
+        for (std::size_t v = 3 * static_cast<std::size_t>(triangle); v < 3 * static_cast<std::size_t>(triangle + count); ++v) {
+            mesh.addPosition(from.positions()[v]);
+            mesh.addNormal(from.normals()[v]);
+            mesh.addUV(from.uvs()[v]);
+        }
+    };
+    struct Part {
+        const MeshData* mesh;
+        bool twin;
+    };
+    const struct {
+        const char* name;
+        // Each part covers half the first row, from the left.
+        std::vector<Part> entries;
+    } cases[] = {
+        {"front", {{&front, false}, {&front, false}}},
+        {"back", {{&back, false}, {&back, false}}},
+        {"two-sided", {{&front, true}, {&back, true}}},
+        {"back beside two-sided", {{&back, false}, {&front, true}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MeshData mesh;
+        std::vector<int> counts;
+        for (std::size_t e = 0; e < c.entries.size(); ++e) {
+            const int firstTriangle = static_cast<int>(e) * half;
+            append(mesh, *c.entries[e].mesh, firstTriangle, half);
+            if (c.entries[e].twin) {
+                append(mesh, c.entries[e].mesh == &front ? back : front, firstTriangle, half);
+            }
+            counts.push_back(3 * half * (c.entries[e].twin ? 2 : 1));
+        }
+        Model* m = new Model(&broadcaster, mesh, nullptr);
+        for (std::size_t e = 0; e < counts.size(); ++e) {
+            m->addTexture(image(std::string("card-") + c.name + std::to_string(e) + ".png", true), counts[e]);
+        }
+        drawPass({m}, scene.lights);
+        const std::vector<bool> lit = litPixels();
+        for (int i = 0; i < COLUMNS; ++i) {
+            EXPECT_TRUE(lit[static_cast<std::size_t>(i)]) << "pixel " << i;
+        }
+        EXPECT_FALSE(glIsEnabled(GL_CULL_FACE));
+    }
+}
+
 TEST_F(ForwardPassTest, UnitsHoldTheEntryTextureAndTheShadowMapsFilledEveryFrame)
 {
     Model* m = model(2);

@@ -1,6 +1,7 @@
 // The show's own tree and collider files loaded into a Model, checked against Assimp's reading.
 #include <gtest/gtest.h>
 
+#include "renderer/ReversedTwins.h"
 #include "tests/gl/LoaderFixtures.h"
 #include "tests/gl/ModelFileFolder.h"
 #include "tests/unit/AssimpSummary.h"
@@ -54,6 +55,15 @@ TEST_F(TreeModelLoadTest, BarkAndLeavesEntriesCoverEveryCornerInOrder)
     EXPECT_EQ(list[0].second % 3, 0);
     EXPECT_EQ(static_cast<std::size_t>(list[0].second + list[1].second), corners);
     EXPECT_EQ(tree->textureListVertexCount(), static_cast<int>(corners));
+}
+
+// The forward pass culls back faces only for entries made of reversed twins, as the leaf cards are.
+TEST_F(TreeModelLoadTest, TheLeafCardsAreTwoSidedAndTheBarkIsNot)
+{
+    const std::vector<Entry> list = entries(*tree);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_FALSE(everyTriangleHasReversedTwin(tree->meshData(), 0, list[0].second));
+    EXPECT_TRUE(everyTriangleHasReversedTwin(tree->meshData(), list[0].second, list[1].second));
 }
 
 TEST_F(TreeModelLoadTest, TrianglesAndWorldBoundsAgreeWithAssimp)

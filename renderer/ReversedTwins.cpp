@@ -1,0 +1,67 @@
+// Triangles are compared by the exact bits of their corners, so NaN corners order like any other.
+#include "renderer/ReversedTwins.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// Position, texture coordinate and normal of a corner.
+using Corner = std::array<std::uint32_t, 8>;
+using Triangle = std::array<Corner, 3>;
+
+std::uint32_t bits(float value)
+{
+    // -0 and +0 are the same place.
+    value += 0.0f;
+    std::uint32_t b = 0;
+    std::memcpy(&b, &value, sizeof b);
+    return b;
+}
+
+Corner corner(const MeshData& mesh, std::size_t vertex, float normalSign)
+{
+    const Vector4& p = mesh.positions()[vertex];
+    const Vector2& uv = mesh.uvs()[vertex];
+    const Vector4& n = mesh.normals()[vertex];
+    return {bits(p.x()), bits(p.y()), bits(p.z()), bits(uv.u), bits(uv.v), bits(normalSign * n.x()),
+        bits(normalSign * n.y()), bits(normalSign * n.z())};
+}
+
+// The same triangle whichever corner it is listed from: the smallest corner goes first.
+Triangle fromSmallestCorner(const Corner& a, const Corner& b, const Corner& c)
+{
+    if (b < a && b < c) {
+        return {b, c, a};
+    }
+    if (c < a && c < b) {
+        return {c, a, b};
+    }
+    return {a, b, c};
+}
+
+} // namespace
+
+bool everyTriangleHasReversedTwin(const MeshData& mesh, int first, int count)
+{
+    const std::size_t vertices = std::min({mesh.positions().size(), mesh.normals().size(), mesh.uvs().size()});
+    if (first < 0 || count <= 0 || count % 3 != 0 || static_cast<std::size_t>(first) + count > vertices) {
+        return false;
+    }
+    std::vector<Triangle> triangles;
+    std::vector<Triangle> twins;
+    triangles.reserve(static_cast<std::size_t>(count / 3));
+    twins.reserve(static_cast<std::size_t>(count / 3));
+    for (std::size_t v = static_cast<std::size_t>(first); v < static_cast<std::size_t>(first) + count; v += 3) {
+        triangles.push_back(fromSmallestCorner(corner(mesh, v, 1.0f), corner(mesh, v + 1, 1.0f), corner(mesh, v + 2, 1.0f)));
+        twins.push_back(fromSmallestCorner(corner(mesh, v, -1.0f), corner(mesh, v + 2, -1.0f), corner(mesh, v + 1, -1.0f)));
+    }
+    // Each triangle's twin is another triangle of the range exactly when the two lists hold the
+    // same triangles equally often.
+    std::sort(triangles.begin(), triangles.end());
+    std::sort(twins.begin(), twins.end());
+    return triangles == twins;
+}

@@ -1,0 +1,95 @@
+// Two-sided surfaces: which triangle lists pair every triangle with its reversed twin.
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "renderer/ReversedTwins.h"
+
+namespace {
+
+struct Corner {
+    Vector4 position;
+    Vector2 uv;
+    Vector4 normal;
+};
+
+const Corner A{{0, 0, 0, 1}, {0, 0}, {0, 0, 1, 0}};
+const Corner B{{1, 0, 0, 1}, {1, 0}, {0, 0, 1, 0}};
+const Corner C{{0, 1, 0, 1}, {0, 1}, {0, 0, 1, 0}};
+const Corner D{{1, 1, 0, 1}, {1, 1}, {0, 0, 1, 0}};
+
+Corner flipped(Corner c)
+{
+    c.normal = Vector4(-c.normal.x(), -c.normal.y(), -c.normal.z(), 0);
+    return c;
+}
+
+MeshData mesh(const std::vector<Corner>& corners)
+{
+    MeshData m;
+    for (const Corner& c : corners) {
+        m.addPosition(c.position);
+        m.addUV(c.uv);
+        m.addNormal(c.normal);
+    }
+    return m;
+}
+
+} // namespace
+
+TEST(ReversedTwinsTest, EveryTriangleNeedsItsOwnTwinWithReversedCornersAndNormals)
+{
+    Corner movedUv = C;
+    movedUv.uv = Vector2(0.5f, 1.0f);
+    const struct {
+        const char* name;
+        std::vector<Corner> corners;
+        bool twoSided;
+    } cases[] = {
+        {"a card of two triangles and their twins, listed from other corners", {A, B, C, B, D, C,
+             flipped(C), flipped(B), flipped(A), flipped(D), flipped(B), flipped(C)}, true},
+        {"one-sided", {A, B, C, B, D, C}, false},
+        {"the twin in the same order", {A, B, C, flipped(A), flipped(B), flipped(C)}, false},
+        {"the twin facing the same way", {A, B, C, A, C, B}, false},
+        {"the twin with another texture coordinate", {A, B, C, flipped(A), flipped(movedUv), flipped(B)}, false},
+        {"two triangles sharing one twin", {A, B, C, A, B, C, flipped(A), flipped(C), flipped(B)}, false},
+        {"a pair repeated", {A, B, C, flipped(A), flipped(C), flipped(B), A, B, C, flipped(A), flipped(C), flipped(B)}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(everyTriangleHasReversedTwin(mesh(c.corners), 0, static_cast<int>(c.corners.size())), c.twoSided);
+    }
+}
+
+TEST(ReversedTwinsTest, OnlyTheRangeCountsAndRangesOutsideTheListsAreNotTwoSided)
+{
+    const MeshData m = mesh({A, B, C, A, B, C, flipped(A), flipped(C), flipped(B)});
+    EXPECT_TRUE(everyTriangleHasReversedTwin(m, 3, 6));
+    EXPECT_FALSE(everyTriangleHasReversedTwin(m, 0, 6));
+    EXPECT_FALSE(everyTriangleHasReversedTwin(m, 3, 9));
+    EXPECT_FALSE(everyTriangleHasReversedTwin(m, -3, 6));
+    EXPECT_FALSE(everyTriangleHasReversedTwin(m, 3, 5));
+    EXPECT_FALSE(everyTriangleHasReversedTwin(m, 0, 0));
+
+    MeshData shortUvs = mesh({A, B, C, flipped(A), flipped(C), flipped(B)});
+    shortUvs.uvs().pop_back();
+    EXPECT_FALSE(everyTriangleHasReversedTwin(shortUvs, 0, 6));
+}
+
+TEST(ReversedTwinsTest, SignedZerosMatchAndNaNCornersDoNotUpsetTheComparison)
+{
+    Corner zeroNormal = A;
+    zeroNormal.normal = Vector4(0, 0, 0, 0);
+    EXPECT_TRUE(everyTriangleHasReversedTwin(mesh({zeroNormal, B, C, flipped(zeroNormal), flipped(C), flipped(B)}), 0, 6));
+
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    Corner broken = A;
+    broken.position = Vector4(nan, 0, nan, 1);
+    std::vector<Corner> corners;
+    for (int i = 0; i < 50; ++i) {
+        corners.insert(corners.end(), {broken, B, C, broken, D, B, flipped(A), flipped(C), flipped(B)});
+    }
+    EXPECT_FALSE(everyTriangleHasReversedTwin(mesh(corners), 0, static_cast<int>(corners.size())));
+}
