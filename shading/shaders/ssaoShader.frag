@@ -62,29 +62,25 @@ void main()
     // Longest samples first (the kernel's lengths grow with the index): a pixel whose longer half
     // of probes finds nothing is taken as open and leaves the loop, and llvmpipe skips the rest
     // once every pixel of a block has left. Over open ground and water that halves the probes.
+    // The test comes at the end of the body: llvmpipe runs a loop's body once more, masked, before
+    // it sees that no pixel goes on, so a test at the top costs a whole probe.
+    int i = KERNEL_SIZE - SAMPLE_STRIDE + first;
     int taken = 0;
-    for (int i = KERNEL_SIZE - SAMPLE_STRIDE + first; i >= 0; i -= SAMPLE_STRIDE) {
-        if (taken == PROBES / 2 && occluded == 0.0) {
-            break;
-        }
-        ++taken;
+    do {
         vec4 clip = originClip + offsetClip * kernel[i];
-        if (clip.w <= 0.0) {
-            continue;
-        }
         vec2 probeUv = clip.xy / clip.w * 0.5 + 0.5;
-        // Outside the screen there is nothing to occlude with (the texture would wrap around).
-        if (any(lessThan(probeUv, vec2(0.0))) || any(greaterThan(probeUv, vec2(1.0)))) {
-            continue;
-        }
+        // Behind the camera or outside the screen there is nothing to occlude with (the texture
+        // would wrap around); the probe's texel is clamped, so reading it is safe either way.
+        bool onScreen = clip.w > 0.0 && all(greaterThanEqual(probeUv, vec2(0.0))) && all(lessThanEqual(probeUv, vec2(1.0)));
         float sceneZ = sceneDepth(probeUv, size);
-        // Sky is stored as zero; geometry always lies in front of the camera (z < 0).
-        if (sceneZ >= 0.0) {
-            continue;
-        }
         float probeZ = origin.z + dot(offsetZ, kernel[i]);
         float nearby = smoothstep(0.0, 1.0, RADIUS / abs(origin.z - sceneZ));
-        occluded += (sceneZ >= probeZ + bias ? 1.0 : 0.0) * nearby;
-    }
+        // Sky is stored as zero; geometry always lies in front of the camera (z < 0).
+        if (onScreen && sceneZ < 0.0 && sceneZ >= probeZ + bias) {
+            occluded += nearby;
+        }
+        i -= SAMPLE_STRIDE;
+        ++taken;
+    } while (i >= 0 && (taken < PROBES / 2 || occluded > 0.0));
     occlusion = 1.0 - occluded / float(PROBES);
 }
