@@ -1,6 +1,10 @@
-// Chooses the forward program of each model; the depth pre-pass, then the lit draw over it.
+// Chooses the forward program of each model; the depth pre-pass, then the lit draws.
 #include "renderer/ForwardPass.h"
 
+#include <algorithm>
+
+#include "model/src/texture/Texture.h"
+#include "renderer/ClearTexels.h"
 #include "renderer/Model.h"
 #include "renderer/TextureUnits.h"
 
@@ -17,13 +21,15 @@ void ForwardPass::draw(const std::vector<Model*>& models, ViewManager& camera, D
     lookUpEntries(models);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     cutOutSampler_.bind(ForwardUnits::TEXTURE_MAP);
-    drawModels(models, depthShader_, instancedDepthShader_, camera, directional, lights, point);
+    drawModels(models, &ModelEntries::cutOut, depthShader_, instancedDepthShader_, camera, directional, lights, point);
     IsotropicSampler::unbind(ForwardUnits::TEXTURE_MAP);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    // Solid texels in front of a cut-out one replace its depth, so its lit draw below leaves it.
+    drawModels(models, &ModelEntries::solid, forwardShader_, instancedShader_, camera, directional, lights, point);
     // The same vertices again: each front texel meets its own depth.
     glDepthFunc(GL_EQUAL);
     glDepthMask(GL_FALSE);
-    drawModels(models, forwardShader_, instancedShader_, camera, directional, lights, point);
+    drawModels(models, &ModelEntries::cutOut, forwardShader_, instancedShader_, camera, directional, lights, point);
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
 }
@@ -38,23 +44,36 @@ void ForwardPass::lookUpEntries(const std::vector<Model*>& models)
         ModelEntries& known = models_[i];
         const GLuint vertexArray = models[i]->meshBuffers().vertexArray();
         if (known.vertexArray != vertexArray || known.listSize != model.textures().size()) {
-            ForwardShader::lookUpEntries(model, known.entries);
+            ForwardShader::lookUpEntries(model, known.cutOut);
+            known.solid = known.cutOut;
+            for (std::size_t e = 0; e < known.cutOut.size(); ++e) {
+                const Texture* texture = known.cutOut[e].texture;
+                if (texture != nullptr && !hasClearTexels(texture->id())) {
+                    known.cutOut[e].texture = nullptr;
+                } else {
+                    known.solid[e].texture = nullptr;
+                }
+            }
             known.vertexArray = vertexArray;
             known.listSize = model.textures().size();
         }
     }
 }
 
-void ForwardPass::drawModels(const std::vector<Model*>& models, ForwardShader& plain,
-    InstancedForwardShader& instanced, ViewManager& camera, DirectionalShadows& directional,
+void ForwardPass::drawModels(const std::vector<Model*>& models, std::vector<ForwardEntry> ModelEntries::*list,
+    ForwardShader& plain, InstancedForwardShader& instanced, ViewManager& camera, DirectionalShadows& directional,
     const std::vector<Light*>& lights, PointShadows& point)
 {
     for (std::size_t i = 0; i < models.size(); ++i) {
         Model& model = *models[i];
+        const std::vector<ForwardEntry>& entries = models_[i].*list;
+        if (std::none_of(entries.begin(), entries.end(), [](const ForwardEntry& e) { return e.texture != nullptr; })) {
+            continue;
+        }
         if (model.isInstanced()) {
-            instanced.draw(model, camera, directional, lights, point, models_[i].entries);
+            instanced.draw(model, camera, directional, lights, point, entries);
         } else {
-            plain.draw(model, camera, directional, lights, point, models_[i].entries);
+            plain.draw(model, camera, directional, lights, point, entries);
         }
     }
 }

@@ -1,8 +1,8 @@
 // The forward pass: after the lighting pass, the models' alpha-textured entries are drawn into
-// the window, instanced models through the instanced program. A depth pre-pass of the same
-// entries comes first, so that only the texels in front are lit. Two-sided entries (each triangle
-// with a reversed twin) draw with back faces culled: one face of each pair instead of both, for
-// the same picture.
+// the window, instanced models through the instanced program. Entries whose texture has clear
+// texels are cut out in a depth pre-pass first, so that only their texels in front are lit; the
+// others are lit straight, with the depth test. Two-sided entries (each triangle with a reversed
+// twin) draw with back faces culled: one face of each pair instead of both, for the same picture.
 #pragma once
 
 #include <vector>
@@ -30,18 +30,23 @@ public:
 private:
     // A model's entries as the forward programs draw them, looked up for the mesh behind this
     // vertex array (uploaded once, never deleted) and a texture list of this many entries. Texture
-    // lookups give the same texture for a name once it has been loaded.
+    // lookups give the same texture for a name once it has been loaded. Each list leaves out (null
+    // texture) the entries of the other.
     struct ModelEntries {
         GLuint vertexArray = 0;
         std::size_t listSize = 0;
-        std::vector<ForwardEntry> entries;
+        // Textures with clear texels: the pre-pass, then the lit draw over it.
+        std::vector<ForwardEntry> cutOut;
+        // Textures without: the lit draw alone.
+        std::vector<ForwardEntry> solid;
     };
 
     // Looks up the entries of the models that are new in the list or have grown their lists.
     void lookUpEntries(const std::vector<Model*>& models);
-    // Every model through the plain or the instanced one of a pair of programs.
-    void drawModels(const std::vector<Model*>& models, ForwardShader& plain, InstancedForwardShader& instanced,
-        ViewManager& camera, DirectionalShadows& directional, const std::vector<Light*>& lights, PointShadows& point);
+    // Every model's entries of one list through the plain or the instanced one of a pair of programs.
+    void drawModels(const std::vector<Model*>& models, std::vector<ForwardEntry> ModelEntries::*list,
+        ForwardShader& plain, InstancedForwardShader& instanced, ViewManager& camera, DirectionalShadows& directional,
+        const std::vector<Light*>& lights, PointShadows& point);
 
     ForwardShader forwardShader_;
     InstancedForwardShader instancedShader_;

@@ -414,7 +414,9 @@ private:
 
 // The show's programs: the depth pre-pass cuts the shapes out, so a card's clear texels in front
 // do not hide what lies behind them, while its opaque texels do; the lit draw then colours only
-// what is in front. The pass leaves the window's depth state and unit 0's sampling as it found them.
+// what is in front. Cards without clear texels skip the pre-pass and are lit straight with the
+// depth test, in front of or behind cut-out ones. The pass leaves the window's depth state and
+// unit 0's sampling as it found them.
 TEST(ForwardPrePassTest, ClearTexelsInFrontLeaveTheCardBehindVisible)
 {
     PassScene& scene = passScene();
@@ -425,13 +427,34 @@ TEST(ForwardPrePassTest, ClearTexelsInFrontLeaveTheCardBehindVisible)
         const SourceTreeShaders sources;
         pass = std::make_unique<ForwardPass>();
     }
-    saveBitmap(solidBitmap(64, 32, {0, 0, 255, 200}), FIF_PNG, folder.file("assets/prepass-back.png"));
-    // 200 rather than 255: an image saved wholly opaque comes back without alpha.
-    for (const int frontAlpha : {0, 200}) {
-        SCOPED_TRACE(frontAlpha);
-        const std::string front = "prepass-front-" + std::to_string(frontAlpha) + ".png";
-        saveBitmap(solidBitmap(64, 32, {255, 0, 0, static_cast<unsigned char>(frontAlpha)}), FIF_PNG,
-            folder.file("assets/" + front));
+    // alpha: all but the corner texel, which is clear where cornerClear is set; the cards show their
+    // centre. 200 rather than 255: an image saved wholly opaque comes back without alpha.
+    struct Card {
+        int alpha;
+        bool cornerClear;
+    };
+    const struct {
+        Card front;
+        Card back;
+    } cases[] = {
+        {{0, false}, {200, false}},
+        {{200, false}, {200, false}},
+        {{200, false}, {200, true}},
+        {{200, true}, {200, false}},
+        {{200, true}, {200, true}},
+        {{0, false}, {200, true}},
+    };
+    int image = 0;
+    const auto cardImage = [&folder, &image](const Card& card, PixelColour colour) {
+        const std::string name = "prepass-" + std::to_string(image++) + ".png";
+        colour.a = static_cast<unsigned char>(card.alpha);
+        saveBitmap(solidBitmap(64, 32, colour, card.cornerClear ? 0 : -1), FIF_PNG, folder.file("assets/" + name));
+        return "../assets/" + name;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "front " << c.front.alpha << (c.front.cornerClear ? " cut" : "")
+                                          << ", back " << c.back.alpha << (c.back.cornerClear ? " cut" : ""));
+        const bool frontShows = c.front.alpha == 200;
         MeshData mesh;
         addSquare(mesh, -0.5f);
         addSquare(mesh, 0.5f);
@@ -440,14 +463,14 @@ TEST(ForwardPrePassTest, ClearTexelsInFrontLeaveTheCardBehindVisible)
         mesh.setIndices(indices);
         // Stays registered in the process-wide lists, so it is never destroyed.
         auto* m = new Model(&broadcaster, mesh, nullptr);
-        m->addTexture("../assets/" + front, 6);
-        m->addTexture("../assets/prepass-back.png", 6);
+        m->addTexture(cardImage(c.front, {255, 0, 0, 0}), 6);
+        m->addTexture(cardImage(c.back, {0, 0, 255, 0}), 6);
 
         DepthTarget target(4, 4);
         pass->draw({m}, *scene.camera, *scene.directional, scene.lights, *scene.point);
         const Rgba pixel = readPixel(1, 1);
-        EXPECT_EQ(pixel.r > 0, frontAlpha == 200);
-        EXPECT_EQ(pixel.b > 0, frontAlpha == 0);
+        EXPECT_EQ(pixel.r > 0, frontShows);
+        EXPECT_EQ(pixel.b > 0, !frontShows);
 
         EXPECT_EQ(glInteger(GL_DEPTH_FUNC), GL_LESS);
         GLboolean depthWrites = GL_FALSE;
