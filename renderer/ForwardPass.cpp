@@ -19,11 +19,16 @@ void ForwardPass::draw(const std::vector<Model*>& models, ViewManager& camera, D
     const std::vector<Light*>& lights, PointShadows& point)
 {
     lookUpEntries(models);
+    // A software rasteriser starts on the draws it holds when they are flushed; flushing what the
+    // window holds so far, and later the pre-pass, lets it rasterise them while this thread
+    // prepares the next draws' vertices.
+    glFlush();
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     cutOutSampler_.bind(ForwardUnits::TEXTURE_MAP);
     drawModels(models, &ModelEntries::cutOut, depthShader_, instancedDepthShader_, camera, directional, lights, point);
     IsotropicSampler::unbind(ForwardUnits::TEXTURE_MAP);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glFlush();
     // Solid texels in front of a cut-out one replace its depth, so its lit draw below leaves it.
     drawModels(models, &ModelEntries::solid, forwardShader_, instancedShader_, camera, directional, lights, point);
     // The same vertices again: each front texel meets its own depth.
