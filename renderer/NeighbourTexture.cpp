@@ -3,26 +3,17 @@
 #include <cstddef>
 #include <vector>
 
+#include "renderer/TextureReadback.h"
+
 GLuint makeNeighbourTexture(GLuint source)
 {
-    if (source == 0) {
+    const TextureLevel level = readLevelZero(source, GL_RED);
+    if (level.texels.empty()) {
         return 0;
     }
-    glBindTexture(GL_TEXTURE_2D, source);
-    GLint width = 0;
-    GLint height = 0;
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
-    if (width <= 0 || height <= 0) {
-        glBindTexture(GL_TEXTURE_2D, 0);
-        return 0;
-    }
-    const std::size_t w = static_cast<std::size_t>(width);
-    const std::size_t h = static_cast<std::size_t>(height);
-    std::vector<unsigned char> red(w * h);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_RED, GL_UNSIGNED_BYTE, red.data());
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    const std::size_t w = static_cast<std::size_t>(level.width);
+    const std::size_t h = static_cast<std::size_t>(level.height);
+    const std::vector<unsigned char>& red = level.texels;
 
     // Rows run upwards, as texture coordinate t does.
     std::vector<unsigned char> texels(w * h * 3);
@@ -38,7 +29,7 @@ GLuint makeNeighbourTexture(GLuint source)
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, level.width, level.height, 0, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
