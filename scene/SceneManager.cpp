@@ -7,6 +7,7 @@
 #include "app/MasterClock.h"
 #include "app/ViewBroadcaster.h"
 #include "app/ViewManager.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/gl/GlLoader.h"
 #include "renderer/DeferredPass.h"
 #include "renderer/DirectionalShadows.h"
@@ -49,6 +50,8 @@ SceneManager::SceneManager(int* argc, char** argv, int width, int height, float 
             stepDone(step);
         }
     };
+    // Before any render target exists: what the audio layer forks then leaves no page write-protected.
+    AudioSystem::prepareProcess();
     viewManager_ = new ViewManager(argc, argv, width, height);
     publishViewBroadcaster(viewManager_);
     done("window, context and camera");
