@@ -415,8 +415,9 @@ private:
 // The show's programs: the depth pre-pass cuts the shapes out, so a card's clear texels in front
 // do not hide what lies behind them, while its opaque texels do; the lit draw then colours only
 // what is in front. Cards without clear texels skip the pre-pass and are lit straight with the
-// depth test, in front of or behind cut-out ones. The pass leaves the window's depth state and
-// unit 0's sampling as it found them.
+// depth test, in front of or behind cut-out ones. A clear card coplanar with another meets that
+// card's depth and must still not paint, whichever is listed first. The pass leaves the window's
+// depth state and unit 0's sampling as it found them.
 TEST(ForwardPrePassTest, ClearTexelsInFrontLeaveTheCardBehindVisible)
 {
     PassScene& scene = passScene();
@@ -433,16 +434,21 @@ TEST(ForwardPrePassTest, ClearTexelsInFrontLeaveTheCardBehindVisible)
         int alpha;
         bool cornerClear;
     };
+    // The front card is listed first; a coplanar back card lies at the front card's depth.
     const struct {
         Card front;
         Card back;
+        bool coplanar;
     } cases[] = {
-        {{0, false}, {200, false}},
-        {{200, false}, {200, false}},
-        {{200, false}, {200, true}},
-        {{200, true}, {200, false}},
-        {{200, true}, {200, true}},
-        {{0, false}, {200, true}},
+        {{0, false}, {200, false}, false},
+        {{200, false}, {200, false}, false},
+        {{200, false}, {200, true}, false},
+        {{200, true}, {200, false}, false},
+        {{200, true}, {200, true}, false},
+        {{0, false}, {200, true}, false},
+        {{200, false}, {0, false}, true},
+        {{200, true}, {0, false}, true},
+        {{0, false}, {200, false}, true},
     };
     int image = 0;
     const auto cardImage = [&folder, &image](const Card& card, PixelColour colour) {
@@ -453,11 +459,12 @@ TEST(ForwardPrePassTest, ClearTexelsInFrontLeaveTheCardBehindVisible)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "front " << c.front.alpha << (c.front.cornerClear ? " cut" : "")
-                                          << ", back " << c.back.alpha << (c.back.cornerClear ? " cut" : ""));
+                                          << ", back " << c.back.alpha << (c.back.cornerClear ? " cut" : "")
+                                          << (c.coplanar ? ", coplanar" : ""));
         const bool frontShows = c.front.alpha == 200;
         MeshData mesh;
         addSquare(mesh, -0.5f);
-        addSquare(mesh, 0.5f);
+        addSquare(mesh, c.coplanar ? -0.5f : 0.5f);
         std::vector<int> indices(mesh.positions().size());
         std::iota(indices.begin(), indices.end(), 0);
         mesh.setIndices(indices);
