@@ -1,5 +1,7 @@
 // The forward pass on the real context: which texture-list entries it draws and from which
 // vertex, instancing, the inputs and units of its programs, and the cut-out of the show's programs.
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <numeric>
 #include <string>
@@ -103,6 +105,52 @@ TEST_F(ForwardPassTest, DrawsAlphaEntriesFromTheRunningSumAndSkipsLayeredAndOpaq
     }
 }
 
+// Entries are ranges of the element list, as in the geometry program: an indexed model's entries
+// hold more indices than it has vertices, in any order of its vertices. An entry that runs past the
+// element list draws the indices it holds and nothing beyond them.
+TEST_F(ForwardPassTest, IndexedModelsDrawTheirEntriesThroughTheElementList)
+{
+    constexpr int TRIANGLES = 10;
+    struct Entry {
+        bool alpha;
+        int count;
+    };
+    const struct {
+        const char* name;
+        std::vector<Entry> entries;
+        std::vector<int> litTriangles;
+    } cases[] = {
+        {"entries of the element list", {{true, 9}, {false, 30}, {true, 21}}, {3, 4, 5, 6, 7, 8, 9}},
+        {"an entry past the element list", {{false, 45}, {true, 30}}, {5, 6, 7, 8, 9}},
+        {"an entry wholly past it", {{false, 60}, {true, 30}}, {}},
+    };
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        const auto& c = cases[k];
+        SCOPED_TRACE(c.name);
+        // The triangles listed backwards, then forwards again: 60 indices over 30 vertices.
+        MeshData mesh = pixelTriangles(TRIANGLES, COLUMNS, ROWS);
+        std::vector<int> indices;
+        for (int t = TRIANGLES - 1; t >= 0; --t) {
+            indices.insert(indices.end(), {3 * t, 3 * t + 1, 3 * t + 2});
+        }
+        for (int t = 0; t < TRIANGLES; ++t) {
+            indices.insert(indices.end(), {3 * t, 3 * t + 1, 3 * t + 2});
+        }
+        mesh.setIndices(indices);
+        Model* m = new Model(&broadcaster, mesh, nullptr);
+        for (std::size_t e = 0; e < c.entries.size(); ++e) {
+            m->addTexture(image("indexed-" + std::to_string(k) + "-" + std::to_string(e) + ".png", c.entries[e].alpha),
+                c.entries[e].count);
+        }
+        drawPass({m}, scene.lights);
+        const std::vector<bool> lit = litPixels();
+        for (int i = 0; i < COLUMNS * ROWS; ++i) {
+            const bool drawn = std::find(c.litTriangles.begin(), c.litTriangles.end(), i) != c.litTriangles.end();
+            EXPECT_EQ(lit[static_cast<std::size_t>(i)], drawn) << "pixel " << i;
+        }
+    }
+}
+
 TEST_F(ForwardPassTest, AModelWithoutAlphaEntriesDrawsNothing)
 {
     Model* m = model(20);
@@ -198,6 +246,9 @@ TEST_F(ForwardPassTest, CardsDrawFromBothSidesWhetherModelledOneOrTwoSided)
             }
             counts.push_back(3 * half * (c.entries[e].twin ? 2 : 1));
         }
+        std::vector<int> indices(mesh.positions().size());
+        std::iota(indices.begin(), indices.end(), 0);
+        mesh.setIndices(indices);
         Model* m = new Model(&broadcaster, mesh, nullptr);
         for (std::size_t e = 0; e < counts.size(); ++e) {
             m->addTexture(image(std::string("card-") + c.name + std::to_string(e) + ".png", true), counts[e]);
