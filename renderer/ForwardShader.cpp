@@ -68,17 +68,15 @@ void ForwardShader::draw(Model& model, ViewManager& camera, DirectionalShadows& 
     const std::vector<Light*>& lights, PointShadows& point)
 {
     lookUpEntries(model, entries_);
-    draw(model, camera, directional, lights, point, entries_);
+    draw(model, {camera, directional, lights, point}, entries_);
 }
 
-void ForwardShader::draw(Model& model, ViewManager& camera, DirectionalShadows& directional,
-    const std::vector<Light*>& lights, PointShadows& point, const std::vector<ForwardEntry>& entries)
+void ForwardShader::draw(Model& model, const ForwardFrame& frame, const std::vector<ForwardEntry>& entries)
 {
-    drawEntries(model, camera, directional, lights, point, entries, std::nullopt);
+    drawEntries(model, frame, entries, std::nullopt);
 }
 
-void ForwardShader::drawEntries(Model& model, ViewManager& camera, DirectionalShadows& directional,
-    const std::vector<Light*>& lights, PointShadows& point, const std::vector<ForwardEntry>& entries,
+void ForwardShader::drawEntries(Model& model, const ForwardFrame& frame, const std::vector<ForwardEntry>& entries,
     std::optional<GLint> offsetsLocation)
 {
     glUseProgram(program());
@@ -88,7 +86,7 @@ void ForwardShader::drawEntries(Model& model, ViewManager& camera, DirectionalSh
     uploadMatrix(viewLocation_, transform.view());
     uploadMatrix(projectionLocation_, transform.projection());
     uploadMatrix(normalLocation_, transform.normal());
-    lighting_.upload(lights, directional, camera, camera.view().inverse());
+    lighting_.upload(frame.lights, frame.directional, frame.camera, frame.camera.view().inverse());
     if (offsetsLocation) {
         glUniform3fv(*offsetsLocation, MAX_INSTANCE_OFFSETS, model.instanceOffsets());
     }
@@ -109,9 +107,9 @@ void ForwardShader::drawEntries(Model& model, ViewManager& camera, DirectionalSh
             glUniform1i(depthMapLocation_, ForwardUnits::POINT_DEPTH);
             bindUnit(ForwardUnits::TEXTURE_MAP, GL_TEXTURE_2D, texture->id());
             // Light 0's map that the static models fill every frame.
-            bindUnit(ForwardUnits::CAMERA_DEPTH, GL_TEXTURE_2D, directional.staticTexture());
-            bindUnit(ForwardUnits::MAP_DEPTH, GL_TEXTURE_2D, directional.secondLightTexture());
-            bindUnit(ForwardUnits::POINT_DEPTH, GL_TEXTURE_CUBE_MAP, point.cubeMap().texture());
+            bindUnit(ForwardUnits::CAMERA_DEPTH, GL_TEXTURE_2D, frame.directional.staticTexture());
+            bindUnit(ForwardUnits::MAP_DEPTH, GL_TEXTURE_2D, frame.directional.secondLightTexture());
+            bindUnit(ForwardUnits::POINT_DEPTH, GL_TEXTURE_CUBE_MAP, frame.point.cubeMap().texture());
             if (entries[i].twoSided) {
                 glEnable(GL_CULL_FACE);
             }
