@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/AssetPaths.h"
+#include "model/src/fbxloader/LayerIndex.h"
 #include "platform/fbx/IOSettings.h"
 #include "platform/fbx/Importer.h"
 #include "platform/fbx/Manager.h"
@@ -34,13 +35,6 @@ template <typename T>
 T elementOr(const std::vector<T>& list, int i, const T& missing)
 {
     return i >= 0 && static_cast<std::size_t>(i) < list.size() ? list[static_cast<std::size_t>(i)] : missing;
-}
-
-int indexAt(const fbx::LayerArray& array, int i)
-{
-    int value = 0;
-    array.getAt(i, value);
-    return value;
 }
 
 Vector4 normalAt(const fbx::LayerArray& array, int i)

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "model/src/fbxloader/LayerIndex.h"
 #include "platform/fbx/Mesh.h"
 
 namespace {
@@ -58,13 +59,6 @@ bool convex(const fbx::Mesh& mesh, int start, int size)
     return std::fabs(turned - TWO_PI) < 1e-6;
 }
 
-int indexAt(const fbx::LayerElement& element, int i)
-{
-    int value = 0;
-    element.indexArray().getAt(i, value);
-    return value;
-}
-
 } // namespace
 
 bool triangulate(const fbx::Mesh& mesh, MeshTriangles& out, int& failedPolygon)
@@ -93,9 +87,9 @@ std::vector<int> cornerMaterials(const fbx::LayerElement* materials, const MeshT
     }
     for (size_t k = 0; k < keys.size(); ++k) {
         if (materials->mappingMode() == fbx::MappingMode::ByPolygon) {
-            keys[k] = indexAt(*materials, triangles.polygons[k / 3]);
+            keys[k] = indexAt(materials->indexArray(), triangles.polygons[k / 3]);
         } else if (materials->mappingMode() == fbx::MappingMode::ByPolygonVertex) {
-            keys[k] = indexAt(*materials, triangles.corners[k]);
+            keys[k] = indexAt(materials->indexArray(), triangles.corners[k]);
         }
     }
     return keys;
