@@ -125,14 +125,9 @@ void FbxLoader::walk(Model* model, fbx::Node* node, MeshRead read)
         fbx::Node* next = pending.back();
         pending.pop_back();
         if (next != node && next->mesh() != nullptr) {
-            MeshTriangles triangles;
-            int polygon = 0;
-            if (!triangulate(*next->mesh(), triangles, polygon)) {
-                const fbx::Mesh& mesh = *next->mesh();
-                std::printf("ERROR %s : %d FbxLoader cannot triangulate '%s': polygon %d of %d corners is not convex\n", __FILE__, __LINE__, mesh.name().c_str(), polygon, mesh.polygonSize(polygon));
-                return;
-            }
-            meshNodes.emplace_back(next, std::move(triangles));
+            std::vector<RefusedPolygon> refused;
+            meshNodes.emplace_back(next, triangulate(*next->mesh(), refused));
+            reportRefused(*next->mesh(), refused);
         }
         for (int i = next->childCount() - 1; i >= 0; --i) {
             pending.push_back(next->child(i));
@@ -140,6 +135,13 @@ void FbxLoader::walk(Model* model, fbx::Node* node, MeshRead read)
     }
     for (const auto& [meshNode, triangles] : meshNodes) {
         (this->*read)(model, meshNode->mesh(), meshNode, triangles);
+    }
+}
+
+void FbxLoader::reportRefused(const fbx::Mesh& mesh, const std::vector<RefusedPolygon>& refused)
+{
+    for (const RefusedPolygon& r : refused) {
+        std::printf("ERROR %s : %d FbxLoader leaves out polygon %d of %d corners in '%s': %s\n", __FILE__, __LINE__, r.polygon, mesh.polygonSize(r.polygon), mesh.name().c_str(), r.reason);
     }
 }
 
