@@ -181,8 +181,13 @@ TEST_F(FbxLoaderTest, MaterialRunsGiveTheCountsInTheOrderOfTheNodesMaterials)
         {{0, 0, 1, 1, 1, 0}, {{texturePath("x.png"), 9}, {texturePath("y.png"), 9}}},
         // Groups follow the material indices, whatever order the polygons come in.
         {{2, 1, 0, 1, 2, 0}, {{texturePath("x.png"), 6}, {texturePath("y.png"), 6}, {texturePath("z.png"), 6}}},
-        // Two runs for three materials: the third has no count and gets no entry.
+        // Two slots used of three: the third gets no entry.
         {{0, 0, 1, 1, 1, 1}, {{texturePath("x.png"), 6}, {texturePath("y.png"), 12}}},
+        // The index picks the material: an unused middle slot gives no entry and takes no corner.
+        {{0, 2, 0, 2, 2, 0}, {{texturePath("x.png"), 9}, {texturePath("z.png"), 9}}},
+        {{1, 1, 1, 1, 1, 1}, {{texturePath("y.png"), 18}}},
+        // Slots past the node's materials have none: their corners go to the next entry.
+        {{3, 0, 3, 0, 0, 0}, {{texturePath("x.png"), 18}}},
     };
     for (const auto& c : cases) {
         ModelFileFolder run;
@@ -236,20 +241,44 @@ TEST_F(FbxLoaderTest, LayeredTexturesNeedFileTexturesOnlyAndCountsPassOverFailed
                  materialWith({layeredTexture({})}), materialWith({fileTexture("c.png")})});
     folder.writeModel("layers/layers.fbx", scene);
     const LoadedModel loaded = folder.load("layers/layers.fbx");
-    EXPECT_EQ(entries(*loaded.model), (std::vector<Entry>{{"Layered" + texturePath("d.png") + texturePath("e.png"), 3},
-                                                          {"Layered", 6},
-                                                          {texturePath("c.png"), 9}}));
+    // The failed first slot's corners go to the next entry; the fourth slot is unused.
+    EXPECT_EQ(entries(*loaded.model), (std::vector<Entry>{{"Layered" + texturePath("d.png") + texturePath("e.png"), 9},
+                                                          {"Layered", 9}}));
     EXPECT_NE(loaded.model->layeredTextures("Layered" + texturePath("d.png") + texturePath("e.png")), nullptr);
 }
 
-TEST_F(FbxLoaderTest, AMaterialWithoutDiffuseTexturesUsesNoCount)
+TEST_F(FbxLoaderTest, AnUntexturedMaterialsCornersGoToAnEntryOfItsOwnMesh)
 {
-    MeshDescription mesh = separateTriangles("Plain", 3);
-    mesh.materialIndices = {0, 0, 1};
-    SceneDescription scene;
-    addMeshNode(scene, mesh, -1, {materialWith({}), materialWith({fileTexture("a.png")})});
-    folder.writeModel("plain/plain.fbx", scene);
-    EXPECT_EQ(entries(*folder.load("plain/plain.fbx").model), (std::vector<Entry>{{texturePath("a.png"), 6}}));
+    const fbxwriter::MaterialDescription plain = materialWith({});
+    const struct {
+        const char* name;
+        // Per mesh of three triangles: its triangles' material slots and its materials.
+        std::vector<std::pair<std::vector<int>, std::vector<fbxwriter::MaterialDescription>>> meshes;
+        std::vector<Entry> entries;
+    } cases[] = {
+        {"to the next entry", {{{0, 0, 1}, {plain, materialWith({fileTexture("a.png")})}}}, {{texturePath("a.png"), 9}}},
+        {"to the last entry", {{{0, 1, 1}, {materialWith({fileTexture("a.png")}), plain}}}, {{texturePath("a.png"), 9}}},
+        // An untextured arm before a hand and a floor: each mesh's entries start at its corners.
+        {"a mesh of its own",
+         {{{0, 0, 0}, {plain}},
+          {{0, 0, 0}, {materialWith({fileTexture("hand.png")})}},
+          {{0, 1, 1}, {materialWith({fileTexture("floor.png")}), plain}}},
+         {{"Layered", 9}, {texturePath("hand.png"), 9}, {texturePath("floor.png"), 9}}},
+        {"no material", {{{0, 0, 0}, {}}, {{0, 0, 0}, {materialWith({fileTexture("a.png")})}}},
+         {{"Layered", 9}, {texturePath("a.png"), 9}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneDescription scene;
+        for (std::size_t m = 0; m < c.meshes.size(); ++m) {
+            MeshDescription mesh = separateTriangles("Part" + std::to_string(m), 3);
+            mesh.materialIndices = c.meshes[m].first;
+            addMeshNode(scene, mesh, -1, c.meshes[m].second);
+        }
+        ModelFileFolder run;
+        run.writeModel("plain/plain.fbx", scene);
+        EXPECT_EQ(entries(*run.load("plain/plain.fbx").model), c.entries);
+    }
 }
 
 TEST_F(FbxLoaderTest, ANodeTransformMovesPositionsAndLeavesNormalsOfAnUnrotatedNode)

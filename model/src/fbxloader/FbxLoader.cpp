@@ -242,49 +242,40 @@ void FbxLoader::readMaterials(Model* model, fbx::Mesh* mesh, fbx::Node* node, co
     if (mesh->layerCount() == 0) {
         return;
     }
-    const std::vector<int> counts = readMaterialVertexCounts(mesh, triangles);
-    std::size_t next = 0;
-    // Textures past the last count have no vertices to cover and add no entry.
-    const auto nextCount = [&counts, &next](int& count) {
-        if (next >= counts.size()) {
-            return false;
-        }
-        count = counts[next];
-        return true;
-    };
+    // Each material slot's corners go to its own entry. The corners of a slot that gives no
+    // entry go to the next entry of this mesh, or to its last one, so that the mesh's entries
+    // cover its corners and no later mesh's entries start early.
+    std::vector<std::pair<EntryNames, int>> entries;
+    int carried = 0;
     const int materials = node->sourceCount<fbx::SurfaceMaterial>();
-    for (int m = 0; m < materials; ++m) {
-        fbx::SurfaceMaterial* material = node->source<fbx::SurfaceMaterial>(m);
-        const fbx::Property* diffuse = material != nullptr ? material->findProperty("DiffuseColor") : nullptr;
-        if (diffuse == nullptr) {
+    for (const MaterialRun& run : readMaterialVertexCounts(mesh, triangles)) {
+        std::optional<EntryNames> entry = run.material >= 0 && run.material < materials
+            ? readMaterialTexture(node->source<fbx::SurfaceMaterial>(run.material))
+            : std::nullopt;
+        if (!entry) {
+            carried += run.vertexCount;
             continue;
         }
-        int count = 0;
-        const int layered = diffuse->sourceCount<fbx::LayeredTexture>();
-        if (layered > 0) {
-            for (int j = 0; j < layered; ++j) {
-                fbx::Object* source = diffuse->source(fbx::Class::LayeredTexture, j);
-                if (source != nullptr && source->isA(fbx::Class::LayeredTexture) && nextCount(count)
-                    && readLayeredTexture(model, count, static_cast<fbx::LayeredTexture*>(source))) {
-                    ++next;
-                }
-            }
+        entries.emplace_back(std::move(*entry), run.vertexCount + carried);
+        carried = 0;
+    }
+    if (carried > 0) {
+        // A mesh without a single texture gets an empty layered set.
+        if (entries.empty()) {
+            entries.emplace_back(EntryNames{{}, true}, 0);
+        }
+        entries.back().second += carried;
+    }
+    for (auto& [entry, count] : entries) {
+        if (entry.layered) {
+            model->addLayeredTextures(std::move(entry.names), count);
         } else {
-            const int textures = diffuse->sourceCount<fbx::Texture>();
-            for (int j = 0; j < textures; ++j) {
-                fbx::Object* source = diffuse->source(fbx::Class::FileTexture, j);
-                fbx::FileTexture* file = source != nullptr && source->isA(fbx::Class::FileTexture)
-                    ? static_cast<fbx::FileTexture*>(source)
-                    : nullptr;
-                if (nextCount(count) && readFileTexture(model, count, file)) {
-                    ++next;
-                }
-            }
+            model->addTexture(std::move(entry.names.front()), count);
         }
     }
 }
 
-std::vector<int> FbxLoader::readMaterialVertexCounts(fbx::Mesh* mesh, const MeshTriangles& triangles)
+std::vector<FbxLoader::MaterialRun> FbxLoader::readMaterialVertexCounts(fbx::Mesh* mesh, const MeshTriangles& triangles)
 {
     const fbx::Layer* layer = mesh->layer(0);
     const fbx::LayerElement* element = layer != nullptr ? layer->materials : nullptr;
@@ -293,48 +284,72 @@ std::vector<int> FbxLoader::readMaterialVertexCounts(fbx::Mesh* mesh, const Mesh
     }
     const fbx::MappingMode mapping = element->mappingMode();
     if (mapping == fbx::MappingMode::AllSame) {
-        return {static_cast<int>(triangles.corners.size())};
+        return {{indexAt(element->indexArray(), 0), static_cast<int>(triangles.corners.size())}};
     }
     if (mapping != fbx::MappingMode::ByPolygon && mapping != fbx::MappingMode::ByPolygonVertex) {
         return {};
     }
     if (element->indexArray().count() == 0) {
-        return {0};
+        return {{0, 0}};
     }
-    // Runs of equal material indices over the corners of the grouped triangles.
+    // Runs of equal material indices over the corners of the grouped triangles: one per slot.
     const std::vector<int> materials = cornerMaterials(element, triangles);
-    std::vector<int> counts;
+    std::vector<MaterialRun> runs;
     for (std::size_t k = 0; k < materials.size(); ++k) {
         if (k == 0 || materials[k] != materials[k - 1]) {
-            counts.push_back(0);
+            runs.push_back({materials[k], 0});
         }
-        ++counts.back();
+        ++runs.back().vertexCount;
     }
-    return counts;
+    return runs;
 }
 
-bool FbxLoader::readFileTexture(Model* model, int vertexCount, fbx::FileTexture* texture)
+std::optional<FbxLoader::EntryNames> FbxLoader::readMaterialTexture(fbx::SurfaceMaterial* material)
 {
-    if (texture == nullptr) {
-        return false;
+    const fbx::Property* diffuse = material != nullptr ? material->findProperty("DiffuseColor") : nullptr;
+    if (diffuse == nullptr) {
+        return std::nullopt;
     }
-    model->addTexture(TEXTURES_PATH + textureEntryName(texture->fileName()), vertexCount);
-    return true;
+    // The first of the property's textures that gives an entry.
+    const int layered = diffuse->sourceCount<fbx::LayeredTexture>();
+    for (int j = 0; j < layered; ++j) {
+        fbx::Object* source = diffuse->source(fbx::Class::LayeredTexture, j);
+        if (source != nullptr && source->isA(fbx::Class::LayeredTexture)) {
+            if (std::optional<EntryNames> entry = readLayeredTexture(static_cast<fbx::LayeredTexture*>(source))) {
+                return entry;
+            }
+        }
+    }
+    if (layered > 0) {
+        return std::nullopt;
+    }
+    const int textures = diffuse->sourceCount<fbx::Texture>();
+    for (int j = 0; j < textures; ++j) {
+        fbx::Object* source = diffuse->source(fbx::Class::FileTexture, j);
+        if (source != nullptr && source->isA(fbx::Class::FileTexture)) {
+            return readFileTexture(static_cast<fbx::FileTexture*>(source));
+        }
+    }
+    return std::nullopt;
 }
 
-bool FbxLoader::readLayeredTexture(Model* model, int vertexCount, fbx::LayeredTexture* layered)
+FbxLoader::EntryNames FbxLoader::readFileTexture(fbx::FileTexture* texture)
 {
-    std::vector<std::string> names;
+    return EntryNames{{TEXTURES_PATH + textureEntryName(texture->fileName())}, false};
+}
+
+std::optional<FbxLoader::EntryNames> FbxLoader::readLayeredTexture(fbx::LayeredTexture* layered)
+{
+    EntryNames entry{{}, true};
     const int textures = layered->sourceCount<fbx::Texture>();
     for (int j = 0; j < textures; ++j) {
         fbx::Object* source = layered->source(fbx::Class::FileTexture, j);
         if (source == nullptr || !source->isA(fbx::Class::FileTexture)) {
-            return false;
+            return std::nullopt;
         }
-        names.push_back(TEXTURES_PATH + textureEntryName(static_cast<fbx::FileTexture*>(source)->fileName()));
+        entry.names.push_back(TEXTURES_PATH + textureEntryName(static_cast<fbx::FileTexture*>(source)->fileName()));
     }
-    model->addLayeredTextures(names, vertexCount);
-    return true;
+    return entry;
 }
 
 Vector4 FbxLoader::NodeTransform::normal(const Vector4& n) const

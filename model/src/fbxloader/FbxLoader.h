@@ -2,6 +2,8 @@
 // texture, and collider records.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@ class Manager;
 class Mesh;
 class Node;
 class Scene;
+class SurfaceMaterial;
 } // namespace fbx
 
 class Model;
@@ -48,6 +51,18 @@ private:
         Vector4 normal(const Vector4& n) const;
     };
 
+    // The corners of one material slot of a mesh (a slot without material included).
+    struct MaterialRun {
+        int material = 0;
+        int vertexCount = 0;
+    };
+
+    // A texture-list entry before its vertex count is known.
+    struct EntryNames {
+        std::vector<std::string> names;
+        bool layered = false;
+    };
+
     // Normals as the file maps them: one per polygon corner, or one per control point.
     struct Normals {
         std::vector<Vector4> values;
@@ -63,9 +78,10 @@ private:
     Normals readNormals(fbx::Mesh* mesh);
     std::vector<Vector2> readUVs(fbx::Mesh* mesh);
     void readMaterials(Model* model, fbx::Mesh* mesh, fbx::Node* node, const MeshTriangles& triangles);
-    std::vector<int> readMaterialVertexCounts(fbx::Mesh* mesh, const MeshTriangles& triangles);
-    bool readFileTexture(Model* model, int vertexCount, fbx::FileTexture* texture);
-    bool readLayeredTexture(Model* model, int vertexCount, fbx::LayeredTexture* layered);
+    std::vector<MaterialRun> readMaterialVertexCounts(fbx::Mesh* mesh, const MeshTriangles& triangles);
+    static std::optional<EntryNames> readMaterialTexture(fbx::SurfaceMaterial* material);
+    static EntryNames readFileTexture(fbx::FileTexture* texture);
+    static std::optional<EntryNames> readLayeredTexture(fbx::LayeredTexture* layered);
     void assembleVertices(Model* model, fbx::Mesh* mesh, fbx::Node* node, const MeshTriangles& triangles,
         const std::vector<Vector4>& points, const Normals& normals, const std::vector<Vector2>& uvs);
     void expandTriangles(Model* model, fbx::Mesh* mesh, const NodeTransform& transform, const MeshTriangles& triangles,
