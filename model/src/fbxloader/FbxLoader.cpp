@@ -3,6 +3,7 @@
 #include "model/src/fbxloader/FbxLoader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <utility>
@@ -56,6 +57,25 @@ Matrix matrixOf(const fbx::AffineMatrix& a)
     for (int r = 0; r < 4; ++r) {
         for (int c = 0; c < 4; ++c) {
             m.at(r, c) = static_cast<float>(a.at(r, c));
+        }
+    }
+    return m;
+}
+
+// The inverse transpose of the transform's linear part, up to a positive factor: its cofactor
+// matrix, turned about when the transform mirrors. Unlike the inverse it exists for a transform
+// that flattens an axis.
+Matrix normalMatrix(const fbx::AffineMatrix& a)
+{
+    const double sign = a.determinant() < 0.0 ? -1.0 : 1.0;
+    Matrix m;
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            const int r1 = (r + 1) % 3;
+            const int r2 = (r + 2) % 3;
+            const int c1 = (c + 1) % 3;
+            const int c2 = (c + 2) % 3;
+            m.at(r, c) = static_cast<float>(sign * (a.at(r1, c1) * a.at(r2, c2) - a.at(r1, c2) * a.at(r2, c1)));
         }
     }
     return m;
@@ -355,7 +375,7 @@ std::optional<FbxLoader::EntryNames> FbxLoader::readLayeredTexture(fbx::LayeredT
 Vector4 FbxLoader::NodeTransform::normal(const Vector4& n) const
 {
     const Vector4 turned = r.transform(n);
-    if (!sheared) {
+    if (!rescales) {
         return turned;
     }
     const float length = turned.length();
@@ -365,13 +385,10 @@ Vector4 FbxLoader::NodeTransform::normal(const Vector4& n) const
 FbxLoader::NodeTransform FbxLoader::nodeTransform(fbx::Node* node)
 {
     const fbx::AffineMatrix global = node->evaluateGlobalTransform();
+    const double determinant = global.determinant();
     if (!global.rebuildsFromParts()) {
         // Translation, rotation and scaling cannot describe a shear: take the matrix itself.
-        fbx::AffineMatrix linear = global;
-        for (int row = 0; row < 3; ++row) {
-            linear.at(row, 3) = 0.0;
-        }
-        return {matrixOf(global), matrixOf(linear).inverse().transpose(), true};
+        return {matrixOf(global), normalMatrix(global), true, determinant < 0.0};
     }
     const fbx::Double3 t = global.translation();
     const fbx::Double3 r = global.rotation();
@@ -380,7 +397,12 @@ FbxLoader::NodeTransform FbxLoader::nodeTransform(fbx::Node* node)
     // The angles are applied X first, then Y, then Z, as the reader decomposes them.
     const Matrix rotation = Matrix::rotationZ(f(r[2])).multiply(Matrix::rotationY(f(r[1]))).multiply(Matrix::rotationX(f(r[0])));
     const Matrix m = Matrix::translation(f(t[0]), f(t[1]), f(t[2])).multiply(rotation).multiply(Matrix::scale(f(s[0]), f(s[1]), f(s[2])));
-    return {m, rotation, false};
+    const double tolerance = 1e-6 * std::fabs(s[0]);
+    const bool rotates = determinant > 0.0 && std::fabs(s[1] - s[0]) <= tolerance && std::fabs(s[2] - s[0]) <= tolerance;
+    if (rotates) {
+        return {m, rotation, false, false};
+    }
+    return {m, normalMatrix(global), true, determinant < 0.0};
 }
 
 void FbxLoader::assembleVertices(Model* model, fbx::Mesh* mesh, fbx::Node* node, const MeshTriangles& triangles,
@@ -422,7 +444,8 @@ void FbxLoader::expandTriangles(Model* model, fbx::Mesh* mesh, const NodeTransfo
     const std::vector<Vector2>& uvs)
 {
     MeshData& data = model->meshData();
-    for (const int k : triangles.corners) {
+    for (std::size_t c = 0; c < triangles.corners.size(); ++c) {
+        const int k = triangles.corners[transform.corner(c - c % 3, c % 3)];
         const int i = mesh->polygonVertices()[static_cast<std::size_t>(k)];
         const Vector4 p = transform.m.transform(elementOr(points, i, Vector4(0.0f, 0.0f, 0.0f, 1.0f)));
         const Vector4 n = transform.normal(elementOr(normals.values, normals.byCorner ? k : i, MISSING_NORMAL));
@@ -452,12 +475,13 @@ void FbxLoader::buildCollider(Model* model, fbx::Mesh* mesh, fbx::Node* node, co
     const Vector4 origin(0.0f, 0.0f, 0.0f, 1.0f);
     const std::vector<int>& indices = mesh->polygonVertices();
     if (model->colliderMode() == 0) {
-        const Matrix m = nodeTransform(node).m;
-        const auto corner = [&](std::size_t c) {
-            return m.transform(elementOr(points, indices[static_cast<std::size_t>(triangles.corners[c])], origin));
+        const NodeTransform transform = nodeTransform(node);
+        const auto corner = [&](std::size_t first, std::size_t c) {
+            const int k = triangles.corners[transform.corner(first, c)];
+            return transform.m.transform(elementOr(points, indices[static_cast<std::size_t>(k)], origin));
         };
         for (std::size_t c = 0; c + 2 < triangles.corners.size(); c += 3) {
-            model->addColliderTriangle({corner(c), corner(c + 1), corner(c + 2)});
+            model->addColliderTriangle({corner(c, 0), corner(c, 1), corner(c, 2)});
         }
     } else if (model->colliderMode() == 1 && !indices.empty()) {
         Vector4 low = elementOr(points, indices[0], origin);

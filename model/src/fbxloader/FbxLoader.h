@@ -43,12 +43,17 @@ public:
 private:
     struct NodeTransform {
         Matrix m;
-        // Turns normals: the rotation, or for a sheared transform the inverse transpose of its
-        // linear part, whose results keep the length of the normal they were given.
+        // Turns normals: the rotation of a rigid or uniformly scaled transform; for any other
+        // (mirror, non-uniform scale, shear) the inverse transpose of its linear part, whose
+        // results are brought back to the length of the normal they were given.
         Matrix r;
-        bool sheared = false;
+        bool rescales = false;
+        // A mirroring transform turns triangles inside out: their corners are taken in reverse.
+        bool mirrors = false;
 
         Vector4 normal(const Vector4& n) const;
+        // The position in a corner list of corner c (0, 1, 2) of the triangle starting at `first`.
+        std::size_t corner(std::size_t first, std::size_t c) const { return first + (mirrors && c > 0 ? 3 - c : c); }
     };
 
     // The corners of one material slot of a mesh (a slot without material included).
