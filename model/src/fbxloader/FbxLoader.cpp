@@ -384,7 +384,10 @@ Vector4 FbxLoader::NodeTransform::normal(const Vector4& n) const
 
 FbxLoader::NodeTransform FbxLoader::nodeTransform(fbx::Node* node)
 {
-    const fbx::AffineMatrix global = node->evaluateGlobalTransform();
+    fbx::AffineMatrix global = node->evaluateGlobalTransform();
+    if (const std::optional<fbx::AffineMatrix> geometric = node->geometricTransform()) {
+        global = global * *geometric;
+    }
     const double determinant = global.determinant();
     if (!global.rebuildsFromParts()) {
         // Translation, rotation and scaling cannot describe a shear: take the matrix itself.
