@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "app/AssetPaths.h"
+#include "model/src/fbxloader/LayerIndex.h"
 #include "platform/fbx/IOSettings.h"
 #include "platform/fbx/Importer.h"
 #include "platform/fbx/Manager.h"
@@ -25,6 +26,28 @@ namespace {
 // Where a file gives fewer normals or UVs than its corners use.
 const Vector4 MISSING_NORMAL(0.0f, 1.0f, 0.0f, 1.0f);
 const Vector2 MISSING_UV(0.0f, 0.0f);
+const Vector4 ORIGIN(0.0f, 0.0f, 0.0f, 1.0f);
+
+bool isFinite(const Vector4& v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
+bool isFinite(const Vector2& v) { return std::isfinite(v.u) && std::isfinite(v.v); }
+
+bool isFinite(const Matrix& m)
+{
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            if (!std::isfinite(m.at(r, c))) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+template <typename T>
+T finiteOr(const T& value, const T& other)
+{
+    return isFinite(value) ? value : other;
+}
 
 Vector4 point4(const fbx::Double4& d)
 {
@@ -35,13 +58,6 @@ template <typename T>
 T elementOr(const std::vector<T>& list, int i, const T& missing)
 {
     return i >= 0 && static_cast<std::size_t>(i) < list.size() ? list[static_cast<std::size_t>(i)] : missing;
-}
-
-int indexAt(const fbx::LayerArray& array, int i)
-{
-    int value = 0;
-    array.getAt(i, value);
-    return value;
 }
 
 Vector4 normalAt(const fbx::LayerArray& array, int i)
@@ -151,14 +167,13 @@ void FbxLoader::walk(Model* model, fbx::Node* node, MeshRead read)
         fbx::Node* next = pending.back();
         pending.pop_back();
         if (next != node && next->mesh() != nullptr) {
-            MeshTriangles triangles;
-            int polygon = 0;
-            if (!triangulate(*next->mesh(), triangles, polygon)) {
-                const fbx::Mesh& mesh = *next->mesh();
-                std::printf("ERROR %s : %d FbxLoader cannot triangulate '%s': polygon %d of %d corners is not convex\n", __FILE__, __LINE__, mesh.name().c_str(), polygon, mesh.polygonSize(polygon));
+            if (!nodeTransform(next).finite()) {
+                std::printf("ERROR %s : %d FbxLoader refuses the file: the transform of node '%s' is not finite\n", __FILE__, __LINE__, next->name().c_str());
                 return;
             }
-            meshNodes.emplace_back(next, std::move(triangles));
+            std::vector<RefusedPolygon> refused;
+            meshNodes.emplace_back(next, triangulate(*next->mesh(), refused));
+            reportRefused(*next->mesh(), refused);
         }
         for (int i = next->childCount() - 1; i >= 0; --i) {
             pending.push_back(next->child(i));
@@ -169,16 +184,69 @@ void FbxLoader::walk(Model* model, fbx::Node* node, MeshRead read)
     }
 }
 
+void FbxLoader::reportRefused(const fbx::Mesh& mesh, const std::vector<RefusedPolygon>& refused)
+{
+    for (const RefusedPolygon& r : refused) {
+        std::printf("ERROR %s : %d FbxLoader leaves out polygon %d of %d corners in '%s': %s\n", __FILE__, __LINE__, r.polygon, mesh.polygonSize(r.polygon), mesh.name().c_str(), r.reason);
+    }
+}
+
 void FbxLoader::readMesh(Model* model, fbx::Mesh* mesh, fbx::Node* node, const MeshTriangles& triangles)
 {
-    const fbx::Layer* layer = mesh->layer(0);
-    const MeshTriangles grouped = groupedByMaterial(layer != nullptr ? layer->materials : nullptr, triangles);
-    readIndices(model, mesh, grouped);
     const std::vector<Vector4> points = readControlPoints(mesh);
     const Normals normals = readNormals(mesh);
     const std::vector<Vector2> uvs = readUVs(mesh);
+    // Only a static model's corners are placed by the node.
+    const NodeTransform placement = model->kind() == MODEL_KIND_STATIC ? nodeTransform(node) : NodeTransform{};
+    const MeshTriangles kept = finiteTriangles(mesh, placement, triangles, points, normals, uvs);
+    const fbx::Layer* layer = mesh->layer(0);
+    const MeshTriangles grouped = groupedByMaterial(layer != nullptr ? layer->materials : nullptr, kept);
+    readIndices(model, mesh, grouped);
     readMaterials(model, mesh, node, grouped);
     assembleVertices(model, mesh, node, grouped, points, normals, uvs);
+}
+
+MeshTriangles FbxLoader::finiteTriangles(fbx::Mesh* mesh, const NodeTransform& placement,
+    const MeshTriangles& triangles, const std::vector<Vector4>& points, const Normals& normals,
+    const std::vector<Vector2>& uvs)
+{
+    const auto fault = [&](int k) -> const char* {
+        const int i = mesh->polygonVertices()[static_cast<std::size_t>(k)];
+        const Vector4 normal = elementOr(normals.values, normals.byCorner ? k : i, MISSING_NORMAL);
+        if (!isFinite(normal)) {
+            return "a corner's normal is not finite";
+        }
+        if (!isFinite(elementOr(uvs, k, MISSING_UV))) {
+            return "a corner's UV is not finite";
+        }
+        if (!isFinite(placement.m.transform(elementOr(points, i, ORIGIN))) || !isFinite(placement.normal(normal))) {
+            return "a corner is not finite once placed by its node";
+        }
+        return nullptr;
+    };
+    // The triangles of one polygon are consecutive.
+    MeshTriangles kept;
+    std::vector<RefusedPolygon> refused;
+    std::size_t end = 0;
+    for (std::size_t first = 0; first < triangles.polygons.size(); first = end) {
+        const int polygon = triangles.polygons[first];
+        const char* reason = nullptr;
+        for (end = first; end < triangles.polygons.size() && triangles.polygons[end] == polygon; ++end) {
+            for (std::size_t k = 3 * end; k < 3 * end + 3 && reason == nullptr; ++k) {
+                reason = fault(triangles.corners[k]);
+            }
+        }
+        if (reason != nullptr) {
+            refused.push_back({polygon, reason});
+            continue;
+        }
+        const auto corners = triangles.corners.begin();
+        kept.corners.insert(kept.corners.end(), corners + static_cast<std::ptrdiff_t>(3 * first),
+                            corners + static_cast<std::ptrdiff_t>(3 * end));
+        kept.polygons.insert(kept.polygons.end(), end - first, polygon);
+    }
+    reportRefused(*mesh, refused);
+    return kept;
 }
 
 void FbxLoader::readIndices(Model* model, fbx::Mesh* mesh, const MeshTriangles& triangles)
@@ -408,13 +476,19 @@ FbxLoader::NodeTransform FbxLoader::nodeTransform(fbx::Node* node)
     return {m, normalMatrix(global), true, determinant < 0.0};
 }
 
+bool FbxLoader::NodeTransform::finite() const
+{
+    return isFinite(m) && isFinite(r);
+}
+
 void FbxLoader::assembleVertices(Model* model, fbx::Mesh* mesh, fbx::Node* node, const MeshTriangles& triangles,
     const std::vector<Vector4>& points, const Normals& normals, const std::vector<Vector2>& uvs)
 {
     MeshData& data = model->meshData();
     if (model->kind() == MODEL_KIND_ANIMATED) {
         // One vertex per control point: corners of the same point share it, the last one's
-        // normal wins, and points up to the largest used that no corner uses get zero.
+        // normal wins, and points up to the largest used that no corner uses get zero. A
+        // non-finite value, whose polygons were left out, goes in as the missing one.
         std::vector<Vector4> pointNormals = normals.values;
         if (normals.byCorner) {
             std::map<int, Vector4> byPoint;
@@ -428,14 +502,15 @@ void FbxLoader::assembleVertices(Model* model, fbx::Mesh* mesh, fbx::Node* node,
             }
         }
         for (std::size_t i = 0; i < points.size(); ++i) {
-            const Vector4 normal = elementOr(pointNormals, static_cast<int>(i), MISSING_NORMAL);
-            data.addPosition(points[i]);
+            const Vector4 point = finiteOr(points[i], ORIGIN);
+            const Vector4 normal = finiteOr(elementOr(pointNormals, static_cast<int>(i), MISSING_NORMAL), MISSING_NORMAL);
+            data.addPosition(point);
             data.addNormal(normal);
-            data.addDebugLinePoint(points[i]);
-            data.addDebugLinePoint(points[i].add(normal));
+            data.addDebugLinePoint(point);
+            data.addDebugLinePoint(point.add(normal));
         }
         for (const Vector2& uv : uvs) {
-            data.addUV(uv);
+            data.addUV(finiteOr(uv, MISSING_UV));
         }
     } else if (model->kind() == MODEL_KIND_STATIC) {
         expandTriangles(model, mesh, nodeTransform(node), triangles, points, normals, uvs);
@@ -469,7 +544,8 @@ void FbxLoader::expandTriangles(Model* model, fbx::Mesh* mesh, const NodeTransfo
 
 void FbxLoader::readColliderMesh(Model* model, fbx::Mesh* mesh, fbx::Node* node, const MeshTriangles& triangles)
 {
-    buildCollider(model, mesh, node, triangles, readControlPoints(mesh));
+    const std::vector<Vector4> points = readControlPoints(mesh);
+    buildCollider(model, mesh, node, finiteTriangles(mesh, nodeTransform(node), triangles, points, Normals{}, {}), points);
 }
 
 void FbxLoader::buildCollider(Model* model, fbx::Mesh* mesh, fbx::Node* node, const MeshTriangles& triangles,
@@ -486,15 +562,23 @@ void FbxLoader::buildCollider(Model* model, fbx::Mesh* mesh, fbx::Node* node, co
         for (std::size_t c = 0; c + 2 < triangles.corners.size(); c += 3) {
             model->addColliderTriangle({corner(c, 0), corner(c, 1), corner(c, 2)});
         }
-    } else if (model->colliderMode() == 1 && !indices.empty()) {
-        Vector4 low = elementOr(points, indices[0], origin);
-        float highX = low.x();
+    } else if (model->colliderMode() == 1) {
+        // Non-finite points stay out of the bounds.
+        bool found = false;
+        Vector4 low = origin;
+        float highX = 0.0f;
         for (const int index : indices) {
             const Vector4 p = elementOr(points, index, origin);
-            low = Vector4(std::min(low.x(), p.x()), std::min(low.y(), p.y()), std::min(low.z(), p.z()), 1.0f);
-            highX = std::max(highX, p.x());
+            if (!isFinite(p)) {
+                continue;
+            }
+            low = found ? Vector4(std::min(low.x(), p.x()), std::min(low.y(), p.y()), std::min(low.z(), p.z()), 1.0f) : p;
+            highX = found ? std::max(highX, p.x()) : p.x();
+            found = true;
         }
-        const float halfSize = (highX - low.x()) * 0.5f;
-        model->addBoundingVolume(BoundingVolume(halfSize, Vector4(low.x() + halfSize, low.y() + halfSize, low.z() + halfSize, 1.0f)));
+        if (found) {
+            const float halfSize = (highX - low.x()) * 0.5f;
+            model->addBoundingVolume(BoundingVolume(halfSize, Vector4(low.x() + halfSize, low.y() + halfSize, low.z() + halfSize, 1.0f)));
+        }
     }
 }

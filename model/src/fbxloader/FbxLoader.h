@@ -35,8 +35,9 @@ public:
 
     // Null when the manager could not be created.
     fbx::Scene* scene() const { return importedScene_; }
-    // Depth-first walks over the node's descendants, each node before its children. A file with
-    // a polygon that cannot be triangulated is reported and gives nothing.
+    // Depth-first walks over the node's descendants, each node before its children. A polygon
+    // that cannot be triangulated or has a non-finite value is reported and left out; a mesh
+    // node with a non-finite transform is reported and the file gives nothing.
     void loadMeshes(Model* model, fbx::Node* node);
     void loadColliders(Model* model, fbx::Node* node);
 
@@ -52,6 +53,8 @@ private:
         bool mirrors = false;
 
         Vector4 normal(const Vector4& n) const;
+        // Every entry of both matrices is finite.
+        bool finite() const;
         // The position in a corner list of corner c (0, 1, 2) of the triangle starting at `first`.
         std::size_t corner(std::size_t first, std::size_t c) const { return first + (mirrors && c > 0 ? 3 - c : c); }
     };
@@ -77,7 +80,12 @@ private:
     using MeshRead = void (FbxLoader::*)(Model*, fbx::Mesh*, fbx::Node*, const MeshTriangles&);
 
     void walk(Model* model, fbx::Node* node, MeshRead read);
+    static void reportRefused(const fbx::Mesh& mesh, const std::vector<RefusedPolygon>& refused);
     void readMesh(Model* model, fbx::Mesh* mesh, fbx::Node* node, const MeshTriangles& triangles);
+    // The triangles whose corners all have finite normals and UVs and, placed by `placement`,
+    // finite positions and normals; the other polygons are reported and left out.
+    MeshTriangles finiteTriangles(fbx::Mesh* mesh, const NodeTransform& placement, const MeshTriangles& triangles,
+        const std::vector<Vector4>& points, const Normals& normals, const std::vector<Vector2>& uvs);
     void readIndices(Model* model, fbx::Mesh* mesh, const MeshTriangles& triangles);
     std::vector<Vector4> readControlPoints(fbx::Mesh* mesh);
     Normals readNormals(fbx::Mesh* mesh);
