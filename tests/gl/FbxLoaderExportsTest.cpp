@@ -176,6 +176,39 @@ TEST_P(FbxLoaderExportsTest, QuadsAndAnOctagonBecomeFansThatCoverThem)
     EXPECT_NEAR(colliderArea, theirs.area, 1e-3 * theirs.area);
 }
 
+TEST_P(FbxLoaderExportsTest, NonPlanarQuadsLoadEveryCornerAssimpReads)
+{
+    // The stock monkey of a modelling tool as it exports by default, and a grid of quads on waves.
+    const struct {
+        const char* name;
+        std::size_t corners;
+    } cases[] = {{"monkey", 2904}, {"rolling_grid", 864}};
+    for (const auto& c : cases) {
+        Model& model = load(c.name);
+        EXPECT_EQ(output, "") << c.name;
+        const std::vector<Vector4>& positions = model.meshData().positions();
+        const AssimpCorners theirs = assimpCorners(path());
+        std::vector<Point> all;
+        for (const auto& [material, corners] : theirs.byMaterial) {
+            all.insert(all.end(), corners.begin(), corners.end());
+        }
+        ASSERT_EQ(positions.size(), c.corners) << c.name;
+        EXPECT_EQ(all.size(), c.corners) << c.name;
+        // The same points, though a non-planar quad may be split along the other diagonal.
+        std::vector<Point> ours = sorted(gridPoints(positions, 0, positions.size()));
+        ours.erase(std::unique(ours.begin(), ours.end()), ours.end());
+        all = sorted(all);
+        all.erase(std::unique(all.begin(), all.end()), all.end());
+        EXPECT_EQ(ours, all) << c.name;
+        double area = 0.0;
+        for (std::size_t k = 0; k + 2 < positions.size(); k += 3) {
+            area += triangleArea(positions[k], positions[k + 1], positions[k + 2]);
+        }
+        EXPECT_NEAR(area, theirs.area, 1e-3 * theirs.area) << c.name;
+        EXPECT_EQ(model.collider().triangles().size(), c.corners / 3) << c.name;
+    }
+}
+
 TEST_P(FbxLoaderExportsTest, AConcavePolygonIsCoveredOnce)
 {
     Model& model = load("concave");
