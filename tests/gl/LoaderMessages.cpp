@@ -42,8 +42,14 @@ std::string importFailed(const std::string& path, const std::string& status)
            "' to the scene: " + status + "\n";
 }
 
-std::string notConvex(const std::string& mesh, int polygon, int corners)
+std::string leftOut(const std::string& mesh, int polygon, int corners, const std::string& reason)
 {
-    return reportStart("FbxLoader cannot triangulate") + "FbxLoader cannot triangulate '" + mesh + "': polygon " +
-           std::to_string(polygon) + " of " + std::to_string(corners) + " corners is not convex\n";
+    return reportStart("FbxLoader leaves out polygon") + "FbxLoader leaves out polygon " + std::to_string(polygon) +
+           " of " + std::to_string(corners) + " corners in '" + mesh + "': " + reason + "\n";
+}
+
+std::string transformNotFinite(const std::string& node)
+{
+    return reportStart("FbxLoader refuses the file") + "FbxLoader refuses the file: the transform of node '" + node +
+           "' is not finite\n";
 }
