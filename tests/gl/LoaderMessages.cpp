@@ -47,3 +47,9 @@ std::string leftOut(const std::string& mesh, int polygon, int corners, const std
     return reportStart("FbxLoader leaves out polygon") + "FbxLoader leaves out polygon " + std::to_string(polygon) +
            " of " + std::to_string(corners) + " corners in '" + mesh + "': " + reason + "\n";
 }
+
+std::string transformNotFinite(const std::string& node)
+{
+    return reportStart("FbxLoader refuses the file") + "FbxLoader refuses the file: the transform of node '" + node +
+           "' is not finite\n";
+}

@@ -9,5 +9,7 @@ std::string initializeFailed();
 std::string importFailed(const std::string& path, const std::string& status);
 // "ERROR <loader source> : <line> FbxLoader leaves out polygon <p> of <n> corners in '<mesh>': <reason>\n"
 std::string leftOut(const std::string& mesh, int polygon, int corners, const std::string& reason);
+// "ERROR <loader source> : <line> FbxLoader refuses the file: the transform of node '<node>' is not finite\n"
+std::string transformNotFinite(const std::string& node);
 
 extern const char NO_VERTICES[];
