@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/gl/AssimpCorners.h"
 #include "tests/gl/LoaderFixtures.h"
 #include "tests/gl/ModelFileFolder.h"
 #include "tests/unit/FbxImport.h"
@@ -181,8 +182,13 @@ TEST_F(FbxLoaderTest, MaterialRunsGiveTheCountsInTheOrderOfTheNodesMaterials)
         {{0, 0, 1, 1, 1, 0}, {{texturePath("x.png"), 9}, {texturePath("y.png"), 9}}},
         // Groups follow the material indices, whatever order the polygons come in.
         {{2, 1, 0, 1, 2, 0}, {{texturePath("x.png"), 6}, {texturePath("y.png"), 6}, {texturePath("z.png"), 6}}},
-        // Two runs for three materials: the third has no count and gets no entry.
+        // Two slots used of three: the third gets no entry.
         {{0, 0, 1, 1, 1, 1}, {{texturePath("x.png"), 6}, {texturePath("y.png"), 12}}},
+        // The index picks the material: an unused middle slot gives no entry and takes no corner.
+        {{0, 2, 0, 2, 2, 0}, {{texturePath("x.png"), 9}, {texturePath("z.png"), 9}}},
+        {{1, 1, 1, 1, 1, 1}, {{texturePath("y.png"), 18}}},
+        // Slots past the node's materials have none: their corners go to the next entry.
+        {{3, 0, 3, 0, 0, 0}, {{texturePath("x.png"), 18}}},
     };
     for (const auto& c : cases) {
         ModelFileFolder run;
@@ -236,20 +242,44 @@ TEST_F(FbxLoaderTest, LayeredTexturesNeedFileTexturesOnlyAndCountsPassOverFailed
                  materialWith({layeredTexture({})}), materialWith({fileTexture("c.png")})});
     folder.writeModel("layers/layers.fbx", scene);
     const LoadedModel loaded = folder.load("layers/layers.fbx");
-    EXPECT_EQ(entries(*loaded.model), (std::vector<Entry>{{"Layered" + texturePath("d.png") + texturePath("e.png"), 3},
-                                                          {"Layered", 6},
-                                                          {texturePath("c.png"), 9}}));
+    // The failed first slot's corners go to the next entry; the fourth slot is unused.
+    EXPECT_EQ(entries(*loaded.model), (std::vector<Entry>{{"Layered" + texturePath("d.png") + texturePath("e.png"), 9},
+                                                          {"Layered", 9}}));
     EXPECT_NE(loaded.model->layeredTextures("Layered" + texturePath("d.png") + texturePath("e.png")), nullptr);
 }
 
-TEST_F(FbxLoaderTest, AMaterialWithoutDiffuseTexturesUsesNoCount)
+TEST_F(FbxLoaderTest, AnUntexturedMaterialsCornersGoToAnEntryOfItsOwnMesh)
 {
-    MeshDescription mesh = separateTriangles("Plain", 3);
-    mesh.materialIndices = {0, 0, 1};
-    SceneDescription scene;
-    addMeshNode(scene, mesh, -1, {materialWith({}), materialWith({fileTexture("a.png")})});
-    folder.writeModel("plain/plain.fbx", scene);
-    EXPECT_EQ(entries(*folder.load("plain/plain.fbx").model), (std::vector<Entry>{{texturePath("a.png"), 6}}));
+    const fbxwriter::MaterialDescription plain = materialWith({});
+    const struct {
+        const char* name;
+        // Per mesh of three triangles: its triangles' material slots and its materials.
+        std::vector<std::pair<std::vector<int>, std::vector<fbxwriter::MaterialDescription>>> meshes;
+        std::vector<Entry> entries;
+    } cases[] = {
+        {"to the next entry", {{{0, 0, 1}, {plain, materialWith({fileTexture("a.png")})}}}, {{texturePath("a.png"), 9}}},
+        {"to the last entry", {{{0, 1, 1}, {materialWith({fileTexture("a.png")}), plain}}}, {{texturePath("a.png"), 9}}},
+        // An untextured arm before a hand and a floor: each mesh's entries start at its corners.
+        {"a mesh of its own",
+         {{{0, 0, 0}, {plain}},
+          {{0, 0, 0}, {materialWith({fileTexture("hand.png")})}},
+          {{0, 1, 1}, {materialWith({fileTexture("floor.png")}), plain}}},
+         {{"Layered", 9}, {texturePath("hand.png"), 9}, {texturePath("floor.png"), 9}}},
+        {"no material", {{{0, 0, 0}, {}}, {{0, 0, 0}, {materialWith({fileTexture("a.png")})}}},
+         {{"Layered", 9}, {texturePath("a.png"), 9}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneDescription scene;
+        for (std::size_t m = 0; m < c.meshes.size(); ++m) {
+            MeshDescription mesh = separateTriangles("Part" + std::to_string(m), 3);
+            mesh.materialIndices = c.meshes[m].first;
+            addMeshNode(scene, mesh, -1, c.meshes[m].second);
+        }
+        ModelFileFolder run;
+        run.writeModel("plain/plain.fbx", scene);
+        EXPECT_EQ(entries(*run.load("plain/plain.fbx").model), c.entries);
+    }
 }
 
 TEST_F(FbxLoaderTest, ANodeTransformMovesPositionsAndLeavesNormalsOfAnUnrotatedNode)
@@ -314,5 +344,70 @@ TEST_F(FbxLoaderTest, RotatedNodesPlacePointsWhereTheReadersGlobalTransformDoes)
         expectNear(data.positions()[k], p, 1e-4, "position");
         expectNear(colliderCorners[k], p, 1e-4, "collider corner");
         expectNear(data.normals()[k], turned, 1e-5, "normal");
+    }
+}
+
+TEST_F(FbxLoaderTest, GeometricTransformsPlaceTheNodesOwnMeshButNotItsChildren)
+{
+    const struct {
+        const char* name;
+        fbx::Double3 translation;
+        fbx::Double3 rotation;
+        fbx::Double3 scaling;
+    } cases[] = {
+        {"translation", {10, 0, 0}, {0, 0, 0}, {1, 1, 1}},
+        {"rotation", {0, 0, 0}, {30, 0, 90}, {1, 1, 1}},
+        {"non-uniform scaling", {0, 0, 0}, {0, 0, 0}, {2, 1, 0.5}},
+        {"mirror", {1, 2, 3}, {0, 45, 0}, {-1, 1, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The holder's mesh and its child's: one triangle each, facing +Z.
+        SceneDescription scene;
+        for (const char* name : {"Holder", "Child"}) {
+            MeshDescription mesh = meshOf(name, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}});
+            mesh.normals = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+            mesh.materialIndices = {0};
+            fbxwriter::MaterialDescription material = materialWith({});
+            material.name = name;
+            addMeshNode(scene, mesh, scene.nodes.empty() ? -1 : 0, {material});
+        }
+        fbxwriter::TransformDescription& holder = scene.nodes[0].transform;
+        holder.translation = {0, 0, 1};
+        holder.rotation = {0, 20, 0};
+        holder.geometricTranslation = c.translation;
+        holder.geometricRotation = c.rotation;
+        holder.geometricScaling = c.scaling;
+        scene.nodes[1].transform.translation = {0, 5, 0};
+        const std::string bytes = fbxwriter::writeScene(scene, {});
+        folder.writeMesh("geometric/geometric.fbx", bytes);
+        folder.writeMesh("geometric/collider.fbx", bytes);
+        const LoadedModel loaded = folder.load("geometric/geometric.fbx");
+        EXPECT_EQ(loaded.output, "");
+
+        const AssimpCorners theirs = assimpCorners(folder.meshesDirectory() + "geometric/geometric.fbx");
+        const MeshData& data = loaded.model->meshData();
+        ASSERT_EQ(data.positions().size(), 6u);
+        EXPECT_EQ(sorted(gridPoints(data.positions(), 0, 3)), sorted(theirs.byMaterial.at("Holder")));
+        EXPECT_EQ(sorted(gridPoints(data.positions(), 3, 3)), (std::vector<Point>{{0, 5000, 1000}, {0, 6000, 1000}, {940, 5000, 658}}));
+        std::vector<Vector4> colliderCorners;
+        for (const ColliderTriangle& t : loaded.model->collider().triangles()) {
+            colliderCorners.insert(colliderCorners.end(), {t.a, t.b, t.c});
+        }
+        EXPECT_EQ(gridPoints(colliderCorners, 0, 6), gridPoints(data.positions(), 0, 6));
+        // Each corner's normal is its triangle's, taken from the winding.
+        for (std::size_t t = 0; t < 2; ++t) {
+            const Vector4* p = &data.positions()[3 * t];
+            const Vector4 a(p[1].x() - p[0].x(), p[1].y() - p[0].y(), p[1].z() - p[0].z(), 1.0f);
+            const Vector4 b(p[2].x() - p[0].x(), p[2].y() - p[0].y(), p[2].z() - p[0].z(), 1.0f);
+            Vector4 face = a.cross(b);
+            face.normalize();
+            for (std::size_t k = 0; k < 3; ++k) {
+                const Vector4& n = data.normals()[3 * t + k];
+                EXPECT_NEAR(n.x(), face.x(), 1e-5) << "triangle " << t;
+                EXPECT_NEAR(n.y(), face.y(), 1e-5) << "triangle " << t;
+                EXPECT_NEAR(n.z(), face.z(), 1e-5) << "triangle " << t;
+            }
+        }
     }
 }
