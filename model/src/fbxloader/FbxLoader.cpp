@@ -78,6 +78,25 @@ Matrix matrixOf(const fbx::AffineMatrix& a)
     return m;
 }
 
+// The inverse transpose of the transform's linear part, up to a positive factor: its cofactor
+// matrix, turned about when the transform mirrors. Unlike the inverse it exists for a transform
+// that flattens an axis.
+Matrix normalMatrix(const fbx::AffineMatrix& a)
+{
+    const double sign = a.determinant() < 0.0 ? -1.0 : 1.0;
+    Matrix m;
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            const int r1 = (r + 1) % 3;
+            const int r2 = (r + 2) % 3;
+            const int c1 = (c + 1) % 3;
+            const int c2 = (c + 2) % 3;
+            m.at(r, c) = static_cast<float>(sign * (a.at(r1, c1) * a.at(r2, c2) - a.at(r1, c2) * a.at(r2, c1)));
+        }
+    }
+    return m;
+}
+
 } // namespace
 
 std::string textureEntryName(const std::string& fileName)
@@ -311,49 +330,40 @@ void FbxLoader::readMaterials(Model* model, fbx::Mesh* mesh, fbx::Node* node, co
     if (mesh->layerCount() == 0) {
         return;
     }
-    const std::vector<int> counts = readMaterialVertexCounts(mesh, triangles);
-    std::size_t next = 0;
-    // Textures past the last count have no vertices to cover and add no entry.
-    const auto nextCount = [&counts, &next](int& count) {
-        if (next >= counts.size()) {
-            return false;
-        }
-        count = counts[next];
-        return true;
-    };
+    // Each material slot's corners go to its own entry. The corners of a slot that gives no
+    // entry go to the next entry of this mesh, or to its last one, so that the mesh's entries
+    // cover its corners and no later mesh's entries start early.
+    std::vector<std::pair<EntryNames, int>> entries;
+    int carried = 0;
     const int materials = node->sourceCount<fbx::SurfaceMaterial>();
-    for (int m = 0; m < materials; ++m) {
-        fbx::SurfaceMaterial* material = node->source<fbx::SurfaceMaterial>(m);
-        const fbx::Property* diffuse = material != nullptr ? material->findProperty("DiffuseColor") : nullptr;
-        if (diffuse == nullptr) {
+    for (const MaterialRun& run : readMaterialVertexCounts(mesh, triangles)) {
+        std::optional<EntryNames> entry = run.material >= 0 && run.material < materials
+            ? readMaterialTexture(node->source<fbx::SurfaceMaterial>(run.material))
+            : std::nullopt;
+        if (!entry) {
+            carried += run.vertexCount;
             continue;
         }
-        int count = 0;
-        const int layered = diffuse->sourceCount<fbx::LayeredTexture>();
-        if (layered > 0) {
-            for (int j = 0; j < layered; ++j) {
-                fbx::Object* source = diffuse->source(fbx::Class::LayeredTexture, j);
-                if (source != nullptr && source->isA(fbx::Class::LayeredTexture) && nextCount(count)
-                    && readLayeredTexture(model, count, static_cast<fbx::LayeredTexture*>(source))) {
-                    ++next;
-                }
-            }
+        entries.emplace_back(std::move(*entry), run.vertexCount + carried);
+        carried = 0;
+    }
+    if (carried > 0) {
+        // A mesh without a single texture gets an empty layered set.
+        if (entries.empty()) {
+            entries.emplace_back(EntryNames{{}, true}, 0);
+        }
+        entries.back().second += carried;
+    }
+    for (auto& [entry, count] : entries) {
+        if (entry.layered) {
+            model->addLayeredTextures(std::move(entry.names), count);
         } else {
-            const int textures = diffuse->sourceCount<fbx::Texture>();
-            for (int j = 0; j < textures; ++j) {
-                fbx::Object* source = diffuse->source(fbx::Class::FileTexture, j);
-                fbx::FileTexture* file = source != nullptr && source->isA(fbx::Class::FileTexture)
-                    ? static_cast<fbx::FileTexture*>(source)
-                    : nullptr;
-                if (nextCount(count) && readFileTexture(model, count, file)) {
-                    ++next;
-                }
-            }
+            model->addTexture(std::move(entry.names.front()), count);
         }
     }
 }
 
-std::vector<int> FbxLoader::readMaterialVertexCounts(fbx::Mesh* mesh, const MeshTriangles& triangles)
+std::vector<FbxLoader::MaterialRun> FbxLoader::readMaterialVertexCounts(fbx::Mesh* mesh, const MeshTriangles& triangles)
 {
     const fbx::Layer* layer = mesh->layer(0);
     const fbx::LayerElement* element = layer != nullptr ? layer->materials : nullptr;
@@ -362,54 +372,78 @@ std::vector<int> FbxLoader::readMaterialVertexCounts(fbx::Mesh* mesh, const Mesh
     }
     const fbx::MappingMode mapping = element->mappingMode();
     if (mapping == fbx::MappingMode::AllSame) {
-        return {static_cast<int>(triangles.corners.size())};
+        return {{indexAt(element->indexArray(), 0), static_cast<int>(triangles.corners.size())}};
     }
     if (mapping != fbx::MappingMode::ByPolygon && mapping != fbx::MappingMode::ByPolygonVertex) {
         return {};
     }
     if (element->indexArray().count() == 0) {
-        return {0};
+        return {{0, 0}};
     }
-    // Runs of equal material indices over the corners of the grouped triangles.
+    // Runs of equal material indices over the corners of the grouped triangles: one per slot.
     const std::vector<int> materials = cornerMaterials(element, triangles);
-    std::vector<int> counts;
+    std::vector<MaterialRun> runs;
     for (std::size_t k = 0; k < materials.size(); ++k) {
         if (k == 0 || materials[k] != materials[k - 1]) {
-            counts.push_back(0);
+            runs.push_back({materials[k], 0});
         }
-        ++counts.back();
+        ++runs.back().vertexCount;
     }
-    return counts;
+    return runs;
 }
 
-bool FbxLoader::readFileTexture(Model* model, int vertexCount, fbx::FileTexture* texture)
+std::optional<FbxLoader::EntryNames> FbxLoader::readMaterialTexture(fbx::SurfaceMaterial* material)
 {
-    if (texture == nullptr) {
-        return false;
+    const fbx::Property* diffuse = material != nullptr ? material->findProperty("DiffuseColor") : nullptr;
+    if (diffuse == nullptr) {
+        return std::nullopt;
     }
-    model->addTexture(TEXTURES_PATH + textureEntryName(texture->fileName()), vertexCount);
-    return true;
+    // The first of the property's textures that gives an entry.
+    const int layered = diffuse->sourceCount<fbx::LayeredTexture>();
+    for (int j = 0; j < layered; ++j) {
+        fbx::Object* source = diffuse->source(fbx::Class::LayeredTexture, j);
+        if (source != nullptr && source->isA(fbx::Class::LayeredTexture)) {
+            if (std::optional<EntryNames> entry = readLayeredTexture(static_cast<fbx::LayeredTexture*>(source))) {
+                return entry;
+            }
+        }
+    }
+    if (layered > 0) {
+        return std::nullopt;
+    }
+    const int textures = diffuse->sourceCount<fbx::Texture>();
+    for (int j = 0; j < textures; ++j) {
+        fbx::Object* source = diffuse->source(fbx::Class::FileTexture, j);
+        if (source != nullptr && source->isA(fbx::Class::FileTexture)) {
+            return readFileTexture(static_cast<fbx::FileTexture*>(source));
+        }
+    }
+    return std::nullopt;
 }
 
-bool FbxLoader::readLayeredTexture(Model* model, int vertexCount, fbx::LayeredTexture* layered)
+FbxLoader::EntryNames FbxLoader::readFileTexture(fbx::FileTexture* texture)
 {
-    std::vector<std::string> names;
+    return EntryNames{{TEXTURES_PATH + textureEntryName(texture->fileName())}, false};
+}
+
+std::optional<FbxLoader::EntryNames> FbxLoader::readLayeredTexture(fbx::LayeredTexture* layered)
+{
+    EntryNames entry{{}, true};
     const int textures = layered->sourceCount<fbx::Texture>();
     for (int j = 0; j < textures; ++j) {
         fbx::Object* source = layered->source(fbx::Class::FileTexture, j);
         if (source == nullptr || !source->isA(fbx::Class::FileTexture)) {
-            return false;
+            return std::nullopt;
         }
-        names.push_back(TEXTURES_PATH + textureEntryName(static_cast<fbx::FileTexture*>(source)->fileName()));
+        entry.names.push_back(TEXTURES_PATH + textureEntryName(static_cast<fbx::FileTexture*>(source)->fileName()));
     }
-    model->addLayeredTextures(names, vertexCount);
-    return true;
+    return entry;
 }
 
 Vector4 FbxLoader::NodeTransform::normal(const Vector4& n) const
 {
     const Vector4 turned = r.transform(n);
-    if (!sheared) {
+    if (!rescales) {
         return turned;
     }
     const float length = turned.length();
@@ -418,14 +452,14 @@ Vector4 FbxLoader::NodeTransform::normal(const Vector4& n) const
 
 FbxLoader::NodeTransform FbxLoader::nodeTransform(fbx::Node* node)
 {
-    const fbx::AffineMatrix global = node->evaluateGlobalTransform();
+    fbx::AffineMatrix global = node->evaluateGlobalTransform();
+    if (const std::optional<fbx::AffineMatrix> geometric = node->geometricTransform()) {
+        global = global * *geometric;
+    }
+    const double determinant = global.determinant();
     if (!global.rebuildsFromParts()) {
         // Translation, rotation and scaling cannot describe a shear: take the matrix itself.
-        fbx::AffineMatrix linear = global;
-        for (int row = 0; row < 3; ++row) {
-            linear.at(row, 3) = 0.0;
-        }
-        return {matrixOf(global), matrixOf(linear).inverse().transpose(), true};
+        return {matrixOf(global), normalMatrix(global), true, determinant < 0.0};
     }
     const fbx::Double3 t = global.translation();
     const fbx::Double3 r = global.rotation();
@@ -434,7 +468,12 @@ FbxLoader::NodeTransform FbxLoader::nodeTransform(fbx::Node* node)
     // The angles are applied X first, then Y, then Z, as the reader decomposes them.
     const Matrix rotation = Matrix::rotationZ(f(r[2])).multiply(Matrix::rotationY(f(r[1]))).multiply(Matrix::rotationX(f(r[0])));
     const Matrix m = Matrix::translation(f(t[0]), f(t[1]), f(t[2])).multiply(rotation).multiply(Matrix::scale(f(s[0]), f(s[1]), f(s[2])));
-    return {m, rotation, false};
+    const double tolerance = 1e-6 * std::fabs(s[0]);
+    const bool rotates = determinant > 0.0 && std::fabs(s[1] - s[0]) <= tolerance && std::fabs(s[2] - s[0]) <= tolerance;
+    if (rotates) {
+        return {m, rotation, false, false};
+    }
+    return {m, normalMatrix(global), true, determinant < 0.0};
 }
 
 bool FbxLoader::NodeTransform::finite() const
@@ -483,7 +522,8 @@ void FbxLoader::expandTriangles(Model* model, fbx::Mesh* mesh, const NodeTransfo
     const std::vector<Vector2>& uvs)
 {
     MeshData& data = model->meshData();
-    for (const int k : triangles.corners) {
+    for (std::size_t c = 0; c < triangles.corners.size(); ++c) {
+        const int k = triangles.corners[transform.corner(c - c % 3, c % 3)];
         const int i = mesh->polygonVertices()[static_cast<std::size_t>(k)];
         const Vector4 p = transform.m.transform(elementOr(points, i, Vector4(0.0f, 0.0f, 0.0f, 1.0f)));
         const Vector4 n = transform.normal(elementOr(normals.values, normals.byCorner ? k : i, MISSING_NORMAL));
@@ -514,12 +554,13 @@ void FbxLoader::buildCollider(Model* model, fbx::Mesh* mesh, fbx::Node* node, co
     const Vector4 origin(0.0f, 0.0f, 0.0f, 1.0f);
     const std::vector<int>& indices = mesh->polygonVertices();
     if (model->colliderMode() == 0) {
-        const Matrix m = nodeTransform(node).m;
-        const auto corner = [&](std::size_t c) {
-            return m.transform(elementOr(points, indices[static_cast<std::size_t>(triangles.corners[c])], origin));
+        const NodeTransform transform = nodeTransform(node);
+        const auto corner = [&](std::size_t first, std::size_t c) {
+            const int k = triangles.corners[transform.corner(first, c)];
+            return transform.m.transform(elementOr(points, indices[static_cast<std::size_t>(k)], origin));
         };
         for (std::size_t c = 0; c + 2 < triangles.corners.size(); c += 3) {
-            model->addColliderTriangle({corner(c), corner(c + 1), corner(c + 2)});
+            model->addColliderTriangle({corner(c, 0), corner(c, 1), corner(c, 2)});
         }
     } else if (model->colliderMode() == 1) {
         // Non-finite points stay out of the bounds.

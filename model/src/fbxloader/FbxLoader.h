@@ -2,6 +2,8 @@
 // texture, and collider records.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@ class Manager;
 class Mesh;
 class Node;
 class Scene;
+class SurfaceMaterial;
 } // namespace fbx
 
 class Model;
@@ -41,14 +44,31 @@ public:
 private:
     struct NodeTransform {
         Matrix m;
-        // Turns normals: the rotation, or for a sheared transform the inverse transpose of its
-        // linear part, whose results keep the length of the normal they were given.
+        // Turns normals: the rotation of a rigid or uniformly scaled transform; for any other
+        // (mirror, non-uniform scale, shear) the inverse transpose of its linear part, whose
+        // results are brought back to the length of the normal they were given.
         Matrix r;
-        bool sheared = false;
+        bool rescales = false;
+        // A mirroring transform turns triangles inside out: their corners are taken in reverse.
+        bool mirrors = false;
 
         Vector4 normal(const Vector4& n) const;
         // Every entry of both matrices is finite.
         bool finite() const;
+        // The position in a corner list of corner c (0, 1, 2) of the triangle starting at `first`.
+        std::size_t corner(std::size_t first, std::size_t c) const { return first + (mirrors && c > 0 ? 3 - c : c); }
+    };
+
+    // The corners of one material slot of a mesh (a slot without material included).
+    struct MaterialRun {
+        int material = 0;
+        int vertexCount = 0;
+    };
+
+    // A texture-list entry before its vertex count is known.
+    struct EntryNames {
+        std::vector<std::string> names;
+        bool layered = false;
     };
 
     // Normals as the file maps them: one per polygon corner, or one per control point.
@@ -71,9 +91,10 @@ private:
     Normals readNormals(fbx::Mesh* mesh);
     std::vector<Vector2> readUVs(fbx::Mesh* mesh);
     void readMaterials(Model* model, fbx::Mesh* mesh, fbx::Node* node, const MeshTriangles& triangles);
-    std::vector<int> readMaterialVertexCounts(fbx::Mesh* mesh, const MeshTriangles& triangles);
-    bool readFileTexture(Model* model, int vertexCount, fbx::FileTexture* texture);
-    bool readLayeredTexture(Model* model, int vertexCount, fbx::LayeredTexture* layered);
+    std::vector<MaterialRun> readMaterialVertexCounts(fbx::Mesh* mesh, const MeshTriangles& triangles);
+    static std::optional<EntryNames> readMaterialTexture(fbx::SurfaceMaterial* material);
+    static EntryNames readFileTexture(fbx::FileTexture* texture);
+    static std::optional<EntryNames> readLayeredTexture(fbx::LayeredTexture* layered);
     void assembleVertices(Model* model, fbx::Mesh* mesh, fbx::Node* node, const MeshTriangles& triangles,
         const std::vector<Vector4>& points, const Normals& normals, const std::vector<Vector2>& uvs);
     void expandTriangles(Model* model, fbx::Mesh* mesh, const NodeTransform& transform, const MeshTriangles& triangles,
