@@ -37,7 +37,7 @@ std::vector<std::string> plus(std::vector<std::string> list, const std::string& 
 }
 
 const std::vector<std::pair<std::string, int>> POINT_LIGHT_ARRAYS = {
-    {"pointLightPositions", 8}, {"pointLightColors", 8}, {"pointLightRanges", 8}};
+    {"pointLightPositions", 4}, {"pointLightColors", 4}, {"pointLightRanges", 4}};
 
 const ProgramContract CONTRACTS[] = {
     {"staticShader", "", 2,
@@ -69,7 +69,7 @@ const ProgramContract CONTRACTS[] = {
     {"computeShader", "", 1, {"ssaoTexture", "blurredSSAOTexture"}, {}, {}},
     {"forwardShader", "", 2, FORWARD_UNIFORMS, {}, POINT_LIGHT_ARRAYS},
     {"instancedShader", "forwardShader", 2, plus(FORWARD_UNIFORMS, "offsets"), {},
-     {{"offsets", 300}, {"pointLightPositions", 8}}},
+     {{"offsets", 300}, {"pointLightPositions", 4}}},
     // The depth pre-pass of the two forward programs: only the matrices and the cut-out's texture.
     {"forwardShader", "forwardDepthShader", 2, {"view", "model", "projection", "textureMap"}, {}, {}},
     {"instancedShader", "forwardDepthShader", 2, {"view", "model", "projection", "textureMap", "offsets"}, {},
