@@ -1,21 +1,15 @@
 #version 430 core
-// Lights the G-buffer into the window, or shows one of the debug views, and restores scene depth.
-
-in vec3 worldRay;
-flat in vec2 depthTerms;
+// Lights the G-buffer's geometry into the window, or shows it in one of the debug views 1 to 6.
+// Drawn only where the depth pre-pass found geometry (deferredDepthShader.frag); the sky draw
+// (deferredSkyShader.frag) fills the rest and the whole window in view 7.
 
 uniform sampler2D diffuseTexture;
 uniform sampler2D normalTexture;
 uniform sampler2D positionTexture;
 uniform sampler2D ssaoTexture;
-uniform samplerCube skyboxDayTexture;
-uniform samplerCube skyboxNightTexture;
 uniform int views;
 
 layout(location = 0) out vec4 colour;
-
-// Sky lies just in front of the cleared depth (1.0) so that it passes GL_LESS and is drawn.
-const float SKY_DEPTH = 0.99999;
 
 // ---- shared lighting: begin ----
 // Sun, moon, ambient and point lights with their shadows, for a surface given in view space.
@@ -152,37 +146,13 @@ void shadowCoordinates(vec3 p, out vec3 cameraMap, out vec3 map, out vec3 fromCu
 }
 // ---- shadow coordinates: end ----
 
-float windowDepth(float viewZ)
-{
-    float ndc = (depthTerms.x * viewZ + depthTerms.y) / -viewZ;
-    return ndc * 0.5 + 0.5;
-}
-
-vec3 skyColour()
-{
-    vec3 ray = normalize(worldRay);
-    return mix(texture(skyboxNightTexture, ray).rgb, texture(skyboxDayTexture, ray).rgb, daylight);
-}
-
 void main()
 {
     // The viewport has the G-buffer's size, whatever the window's, so the pixel is the texel: no
     // filtering needed.
     ivec2 pixel = ivec2(gl_FragCoord.xy);
     vec4 diffuse = texelFetch(diffuseTexture, pixel, 0);
-    bool sky = diffuse.a < 0.5;
     vec3 p = texelFetch(positionTexture, pixel, 0).xyz;
-    gl_FragDepth = sky ? SKY_DEPTH : windowDepth(p.z);
-
-    if (views == 7) {
-        colour = vec4(skyColour(), 1.0);
-        return;
-    }
-    // Debug views show the geometry alone.
-    if (sky) {
-        colour = vec4(views == 0 ? skyColour() : vec3(0.0), 1.0);
-        return;
-    }
     vec3 n = normalize(texelFetch(normalTexture, pixel, 0).xyz);
     // The occlusion is sampled, not fetched: any size of it covers the screen.
     float occlusion = texture(ssaoTexture, gl_FragCoord.xy / vec2(textureSize(diffuseTexture, 0))).r;

@@ -1,5 +1,7 @@
 #version 430 core
-// Full-screen lighting quad: sky rays and the camera's depth terms, derived once per vertex.
+// Full-screen lighting quad: sky rays and the camera's depth terms, derived once per vertex. The
+// quad lies at the far depth 1.0: over the depth that deferredDepthShader.frag lays down, GL_GREATER
+// keeps a draw to the geometry and GL_EQUAL to the sky.
 
 layout(location = 0) in vec3 corner;
 
@@ -82,5 +84,5 @@ void main()
     worldRay = mat3(inverseView) * (farPoint.xyz / farPoint.w);
     depthTerms = vec2(inverseProjection[3][3], 1.0) / inverseProjection[2][3];
     setUpLighting();
-    gl_Position = vec4(corner.xy, 0.0, 1.0);
+    gl_Position = vec4(corner.xy, 1.0, 1.0);
 }
