@@ -44,6 +44,7 @@ Light* makeLight(TransformBlock lightBlock, int type, int effectMode, Vector4 co
 
 SceneManager::SceneManager(int* argc, char** argv, int width, int height, float near, float far, SceneClock clock,
     const ConstructionStepDone& stepDone)
+    : listenerMark_(markListeners()), clockMark_(MasterClock::instance()->mark())
 {
     const auto done = [&stepDone](const char* step) {
         if (stepDone) {
@@ -119,6 +120,15 @@ void SceneManager::addLights()
 
 SceneManager::~SceneManager()
 {
+    MasterClock* clock = MasterClock::instance();
+    clock->stop();
+    clock->dropListenersAfter(clockMark_);
+    dropListenersAfter(listenerMark_);
+    setPreFrameCallback(nullptr);
+    setPostFrameCallback(nullptr);
+    if (VIEW_BROADCASTER == viewManager_->broadcaster()) {
+        VIEW_BROADCASTER = nullptr;
+    }
     // What is registered with the camera's broadcaster goes before the camera that owns it.
     for (Model* model : models_) {
         delete model;

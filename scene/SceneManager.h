@@ -6,6 +6,8 @@
 #include <functional>
 #include <vector>
 
+#include "app/Listeners.h"
+#include "app/MasterClock.h"
 #include "app/TransformBlock.h"
 #include "app/Vector4.h"
 
@@ -36,6 +38,8 @@ public:
     // Does not return while the show runs: the process ends inside the main loop.
     SceneManager(int* argc, char** argv, int width, int height, float near, float far,
         SceneClock clock = SceneClock::Running, const ConstructionStepDone& stepDone = {});
+    // Stops the clock and takes the scene's listeners and callbacks off every list before it frees
+    // anything: no thread or dispatch reaches a freed object. The clock stays stopped.
     ~SceneManager();
     SceneManager(const SceneManager&) = delete;
     SceneManager& operator=(const SceneManager&) = delete;
@@ -66,6 +70,9 @@ private:
     void renderScene();
     void drawText(float x);
 
+    // The lists' lengths before the scene added to them.
+    ListenerMark listenerMark_;
+    MasterClock::Mark clockMark_;
     ViewManager* viewManager_ = nullptr;
     std::vector<Model*> models_;
     std::vector<Light*> lights_;

@@ -167,7 +167,8 @@ vec3 skyColour()
 
 void main()
 {
-    // The window has the G-buffer's size, so the pixel is the texel: no filtering needed.
+    // The viewport has the G-buffer's size, whatever the window's, so the pixel is the texel: no
+    // filtering needed.
     ivec2 pixel = ivec2(gl_FragCoord.xy);
     vec4 diffuse = texelFetch(diffuseTexture, pixel, 0);
     bool sky = diffuse.a < 0.5;

@@ -1,5 +1,6 @@
 #version 430 core
-// Lights alpha-tested texels of leaves and the like; shared by the plain and instanced programs.
+// Lights the alpha-textured parts of models (leaves and the like); shared by the plain and instanced
+// programs. Entries with clear texels are cut out, the others drawn whole.
 
 // The depth test runs before the shading. Entries with clear texels are drawn over their depth
 // pre-pass with GL_EQUAL and depth writes off, so only their front texels run; the others never

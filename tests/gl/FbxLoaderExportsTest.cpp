@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/gl/AssimpCorners.h"
+#include "tests/gl/FlatNormals.h"
 #include "tests/gl/LoaderFixtures.h"
 #include "tests/gl/LoaderMessages.h"
 #include "tests/gl/ModelFileFolder.h"
@@ -120,33 +121,12 @@ TEST_P(FbxLoaderExportsTest, FlatFacesKeepOutwardNormalsOnTheirFrontSide)
             all.insert(all.end(), corners.begin(), corners.end());
         }
         EXPECT_EQ(sorted(gridPoints(data.positions(), 0, c.corners)), sorted(all));
-        Vector4 centre(0.0f, 0.0f, 0.0f, 1.0f);
-        for (const Vector4& p : data.positions()) {
-            centre = Vector4(centre.x() + p.x() / c.corners, centre.y() + p.y() / c.corners, centre.z() + p.z() / c.corners, 1.0f);
-        }
         // Each corner's normal is its face's, taken from the winding (the front side), and
         // points away from the centre of the convex shape.
-        std::size_t facing = 0;
-        std::size_t outward = 0;
-        std::vector<double> errors;
-        for (std::size_t t = 0; t < c.corners / 3; ++t) {
-            const Vector4* p = &data.positions()[3 * t];
-            Vector4 face = minus(p[1], p[0]).cross(minus(p[2], p[0]));
-            face.normalize();
-            for (std::size_t k = 0; k < 3; ++k) {
-                const Vector4& n = data.normals()[3 * t + k];
-                const double cosine = (n.x() * face.x() + n.y() * face.y() + n.z() * face.z()) / n.length();
-                errors.push_back(std::acos(std::min(1.0, cosine)) * 180.0 / 3.14159265358979);
-                const bool same = std::fabs(n.x() - face.x()) < 1e-5f && std::fabs(n.y() - face.y()) < 1e-5f &&
-                                  std::fabs(n.z() - face.z()) < 1e-5f;
-                facing += same ? 1 : 0;
-                outward += n.x() * (p[k].x() - centre.x()) + n.y() * (p[k].y() - centre.y()) + n.z() * (p[k].z() - centre.z()) > 0.0f ? 1 : 0;
-            }
-        }
-        std::nth_element(errors.begin(), errors.begin() + static_cast<std::ptrdiff_t>(errors.size() / 2), errors.end());
-        EXPECT_LT(errors[errors.size() / 2], 1e-2) << "median error in degrees";
-        EXPECT_EQ(facing, c.corners);
-        EXPECT_EQ(outward, c.corners);
+        const FlatNormals fit = flatNormals(data);
+        EXPECT_LT(fit.medianErrorDegrees, 1e-2);
+        EXPECT_EQ(fit.facing, c.corners);
+        EXPECT_EQ(fit.outward, c.corners);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/gl/AssimpCorners.h"
+#include "tests/gl/FlatNormals.h"
 #include "tests/gl/LoaderFixtures.h"
 #include "tests/gl/ModelFileFolder.h"
 #include "tests/unit/FbxImport.h"
@@ -396,18 +397,85 @@ TEST_F(FbxLoaderTest, GeometricTransformsPlaceTheNodesOwnMeshButNotItsChildren)
         }
         EXPECT_EQ(gridPoints(colliderCorners, 0, 6), gridPoints(data.positions(), 0, 6));
         // Each corner's normal is its triangle's, taken from the winding.
-        for (std::size_t t = 0; t < 2; ++t) {
-            const Vector4* p = &data.positions()[3 * t];
-            const Vector4 a(p[1].x() - p[0].x(), p[1].y() - p[0].y(), p[1].z() - p[0].z(), 1.0f);
-            const Vector4 b(p[2].x() - p[0].x(), p[2].y() - p[0].y(), p[2].z() - p[0].z(), 1.0f);
-            Vector4 face = a.cross(b);
-            face.normalize();
-            for (std::size_t k = 0; k < 3; ++k) {
-                const Vector4& n = data.normals()[3 * t + k];
-                EXPECT_NEAR(n.x(), face.x(), 1e-5) << "triangle " << t;
-                EXPECT_NEAR(n.y(), face.y(), 1e-5) << "triangle " << t;
-                EXPECT_NEAR(n.z(), face.z(), 1e-5) << "triangle " << t;
-            }
+        EXPECT_EQ(flatNormals(data).facing, 6u);
+    }
+}
+
+TEST_F(FbxLoaderTest, NormalsStayOutwardAndInFrontUnderEveryNodeTransform)
+{
+    // A cube about the origin, wound outward, each corner with its face's normal.
+    const std::vector<fbx::Double3> points{{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1},
+                                           {-1, -1, 1},  {1, -1, 1},  {1, 1, 1},  {-1, 1, 1}};
+    const std::vector<std::vector<int>> faces{{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4},
+                                              {2, 3, 7, 6}, {1, 2, 6, 5}, {0, 4, 7, 3}};
+    const std::vector<fbx::Double3> faceNormals{{0, 0, -1}, {0, 0, 1}, {0, -1, 0}, {0, 1, 0}, {1, 0, 0}, {-1, 0, 0}};
+    MeshDescription cube = meshOf("Cube", points, {});
+    for (std::size_t f = 0; f < faces.size(); ++f) {
+        const std::vector<int>& q = faces[f];
+        cube.polygons.push_back({q[0], q[1], q[2]});
+        cube.polygons.push_back({q[0], q[2], q[3]});
+        cube.normals.insert(cube.normals.end(), 6, faceNormals[f]);
+    }
+    fbxwriter::TransformDescription rigid;
+    rigid.rotation = {30, 40, 50};
+    rigid.scaling = {3, 3, 3};
+    fbxwriter::TransformDescription mirror;
+    mirror.scaling = {-1, 1, 1};
+    fbxwriter::TransformDescription twoAxes;
+    twoAxes.scaling = {-1, -1, 1};
+    fbxwriter::TransformDescription inverted;
+    inverted.translation = {4, 0, 0};
+    inverted.scaling = {-2, -2, -2};
+    fbxwriter::TransformDescription squashed;
+    squashed.rotation = {30, 40, 50};
+    squashed.scaling = {1, 1, 0.25};
+    fbxwriter::TransformDescription turned;
+    turned.rotation = {0, 0, 35};
+    turned.scaling = {2, 1, 1};
+    fbxwriter::TransformDescription flipped;
+    flipped.scaling = {1, -3, 1};
+    fbxwriter::TransformDescription geometricMirror;
+    geometricMirror.geometricScaling = {1, 1, -1};
+    geometricMirror.geometricRotation = {0, 30, 0};
+    const fbxwriter::TransformDescription none;
+    const struct {
+        const char* name;
+        fbxwriter::TransformDescription parent;
+        fbxwriter::TransformDescription node;
+    } cases[] = {
+        {"rotated and uniformly scaled", none, rigid},
+        {"mirrored on one axis", none, mirror},
+        {"mirrored on two axes", none, twoAxes},
+        {"mirrored on three axes", none, inverted},
+        {"squashed", none, squashed},
+        // The parents' non-uniform scales shear their turned children.
+        {"sheared", turned, rigid},
+        {"sheared and mirrored", flipped, turned},
+        {"mirrored by its geometric scaling", turned, geometricMirror},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneDescription scene;
+        fbxwriter::NodeDescription parent;
+        parent.name = "Parent";
+        parent.transform = c.parent;
+        scene.nodes.push_back(parent);
+        scene.nodes[static_cast<std::size_t>(addMeshNode(scene, cube, 0))].transform = c.node;
+        const std::string bytes = fbxwriter::writeScene(scene, {});
+        ModelFileFolder run;
+        run.writeMesh("cube/cube.fbx", bytes);
+        run.writeMesh("cube/collider.fbx", bytes);
+        const LoadedModel loaded = run.load("cube/cube.fbx");
+        EXPECT_EQ(loaded.output, "");
+        const MeshData& data = loaded.model->meshData();
+        ASSERT_EQ(data.positions().size(), 36u);
+        const FlatNormals fit = flatNormals(data);
+        EXPECT_EQ(fit.facing, 36u);
+        EXPECT_EQ(fit.outward, 36u);
+        std::vector<Vector4> colliderCorners;
+        for (const ColliderTriangle& t : loaded.model->collider().triangles()) {
+            colliderCorners.insert(colliderCorners.end(), {t.a, t.b, t.c});
         }
+        EXPECT_EQ(gridPoints(colliderCorners, 0, 36), gridPoints(data.positions(), 0, 36));
     }
 }
