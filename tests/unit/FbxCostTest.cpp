@@ -1,0 +1,80 @@
+// What the reader's stages cost as their input grows: each stays linear in the file, measured by
+// the bytes it allocates or by comparing two input sizes, never by bounding a time.
+#include <gtest/gtest.h>
+
+#include "tests/support/CostGrowth.h"
+#include "tests/unit/FbxImport.h"
+
+namespace {
+
+// Linear work grows with the input; this much more is a quadratic stage (8 x the input: 64 x).
+constexpr double SIZE_RATIO = 8.0;
+constexpr double LINEAR_BOUND = 3.0 * SIZE_RATIO;
+
+std::string asciiFile(const std::string& objects, const std::string& connections, const std::string& definitions = "")
+{
+    return "FBXHeaderExtension:  {\n\tFBXVersion: 7400\n}\n" + definitions + "Objects:  {\n" + objects +
+           "}\nConnections:  {\n" + connections + "}\n";
+}
+
+std::string namedNode(const std::string& storedName)
+{
+    return asciiFile("\tModel: 1, \"Model::" + storedName + "\", \"Null\" {\n\t}\n", "\tC: \"OO\",1,0\n");
+}
+
+std::string repeated(const std::string& piece, int times)
+{
+    std::string out;
+    out.reserve(piece.size() * static_cast<size_t>(times));
+    for (int i = 0; i < times; ++i) {
+        out += piece;
+    }
+    return out;
+}
+
+struct EscapeCase {
+    const char* name;
+    const char* stored;
+    const char* read;
+};
+
+void PrintTo(const EscapeCase& c, std::ostream* os) { *os << c.name; }
+
+class FbxEscapeTest : public testing::TestWithParam<EscapeCase> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, FbxEscapeTest,
+    testing::Values(EscapeCase{"None", "plain", "plain"}, EscapeCase{"Alone", "&quot;", "\""},
+                    EscapeCase{"AtBothEnds", "&quot;a&quot;", "\"a\""},
+                    EscapeCase{"Adjacent", "&quot;&quot;&quot;", "\"\"\""},
+                    // What a replacement leaves is not read again.
+                    EscapeCase{"NotReadAgain", "&quot;quot;", "\"quot;"},
+                    EscapeCase{"AfterAnAmpersand", "&&quot;quot;", "&\"quot;"},
+                    EscapeCase{"CutShort", "a&quot", "a&quot"}, EscapeCase{"OtherEntity", "&amp;", "&amp;"}),
+    [](const testing::TestParamInfo<EscapeCase>& param) { return std::string(param.param.name); });
+
+} // namespace
+
+TEST_P(FbxEscapeTest, EscapedQuotesBecomeQuotationMarks)
+{
+    const FbxImport scene = FbxImport::bytes(namedNode(GetParam().stored));
+    ASSERT_TRUE(scene.ok()) << scene.status();
+    ASSERT_EQ(scene.nodes().size(), 1u);
+    EXPECT_EQ(scene.nodes()[0]->name(), GetParam().read);
+}
+
+// 0.6 MB and 4.8 MB of escaped quotes: shifting the rest of the text at each one took 2.5 s for
+// 1.2 MB and 47 s for 4.8 MB.
+TEST(FbxReaderCostTest, EscapedQuotesDecodeInLinearTime)
+{
+    const int quotes = 100000;
+    const std::string small = namedNode(repeated("&quot;", quotes));
+    const std::string large = namedNode(repeated("&quot;", static_cast<int>(quotes * SIZE_RATIO)));
+    const TempDirectory directory;
+    const double growth = costGrowth([&] { EXPECT_TRUE(FbxImport::bytes(small, directory).ok()); },
+                                     [&] { EXPECT_TRUE(FbxImport::bytes(large, directory).ok()); });
+    EXPECT_LT(growth, LINEAR_BOUND);
+    const FbxImport scene = FbxImport::bytes(large, directory);
+    EXPECT_EQ(scene.nodes()[0]->name(), std::string(static_cast<size_t>(quotes * SIZE_RATIO), '"'));
+}
+
