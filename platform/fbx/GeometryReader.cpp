@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <unordered_map>
 
 namespace fbx {
 
@@ -39,6 +40,9 @@ bool referenceMode(const std::string& s, ReferenceMode& out)
     }
     return true;
 }
+
+// Each element id's position in its list; the first element wins when ids repeat.
+using ElementIds = std::unordered_map<int64_t, int>;
 
 class Reader {
 public:
@@ -157,7 +161,7 @@ private:
     };
 
     bool readElement(const Record& r, const ElementKind& kind, const MeshGeometry& mesh,
-                     std::vector<LayerElement>& list, std::vector<int64_t>& ids)
+                     std::vector<LayerElement>& list, ElementIds& ids)
     {
         std::vector<int> index;
         if (!ints(r, kind.indexName, index)) {
@@ -206,7 +210,7 @@ private:
         const Record* name = r.child("Name");
         list.emplace_back(name ? name->text(0) : std::string(), mapping, reference, std::move(direct),
                           LayerArray::ints(std::move(index)));
-        ids.push_back(r.integer(0));
+        ids.try_emplace(r.integer(0), static_cast<int>(list.size()) - 1);
         return true;
     }
 
@@ -269,18 +273,18 @@ private:
         return use;
     }
 
-    static int position(const std::vector<int64_t>& ids, int64_t id)
+    static int position(const ElementIds& ids, int64_t id)
     {
-        const auto found = std::find(ids.begin(), ids.end(), id);
-        return found == ids.end() ? -1 : static_cast<int>(found - ids.begin());
+        const auto found = ids.find(id);
+        return found == ids.end() ? -1 : found->second;
     }
 
     const std::string& name_;
     std::string& error_;
     // Layers name no normal element this reader hands out through them.
-    std::vector<int64_t> unusedIds_;
-    std::vector<int64_t> uvIds_;
-    std::vector<int64_t> materialIds_;
+    ElementIds unusedIds_;
+    ElementIds uvIds_;
+    ElementIds materialIds_;
 };
 
 } // namespace

@@ -32,6 +32,24 @@ std::string repeated(const std::string& piece, int times)
     return out;
 }
 
+// A one-triangle mesh with `elements` UV elements, each in a layer of its own that names it.
+std::string layeredUVs(int elements)
+{
+    std::string geometry = "\tGeometry: 2, \"Geometry::Tri\", \"Mesh\" {\n\t\tVertices: *9 { a: 0,0,0,1,0,0,0,1,0 }\n"
+                           "\t\tPolygonVertexIndex: *3 { a: 0,1,-3 }\n";
+    for (int i = 0; i < elements; ++i) {
+        geometry += "\t\tLayerElementUV: " + std::to_string(i) +
+                    " {\n\t\t\tMappingInformationType: \"ByPolygonVertex\"\n\t\t\tReferenceInformationType: \"Direct\"\n"
+                    "\t\t\tUV: *6 { a: 0,0,1,0," + std::to_string(i) + ",1 }\n\t\t}\n";
+    }
+    for (int i = 0; i < elements; ++i) {
+        geometry += "\t\tLayer: " + std::to_string(i) + " {\n\t\t\tLayerElement:  {\n\t\t\t\tType: \"LayerElementUV\"\n"
+                    "\t\t\t\tTypedIndex: " + std::to_string(elements - 1 - i) + "\n\t\t\t}\n\t\t}\n";
+    }
+    return asciiFile("\tModel: 1, \"Model::Tri\", \"Mesh\" {\n\t}\n" + geometry + "\t}\n",
+                     "\tC: \"OO\",1,0\n\tC: \"OO\",2,1\n");
+}
+
 struct EscapeCase {
     const char* name;
     const char* stored;
@@ -76,5 +94,25 @@ TEST(FbxReaderCostTest, EscapedQuotesDecodeInLinearTime)
     EXPECT_LT(growth, LINEAR_BOUND);
     const FbxImport scene = FbxImport::bytes(large, directory);
     EXPECT_EQ(scene.nodes()[0]->name(), std::string(static_cast<size_t>(quotes * SIZE_RATIO), '"'));
+}
+
+// Each layer names its UV element by id: a search through every element's id for each layer
+// took 4.2 s for 80,000 elements.
+TEST(FbxReaderCostTest, LayersFindTheirElementsInLinearTime)
+{
+    const int elements = 5000;
+    const std::string small = layeredUVs(elements);
+    const std::string large = layeredUVs(static_cast<int>(elements * SIZE_RATIO));
+    const TempDirectory directory;
+    const double growth = costGrowth([&] { EXPECT_TRUE(FbxImport::bytes(small, directory).ok()); },
+                                     [&] { EXPECT_TRUE(FbxImport::bytes(large, directory).ok()); });
+    EXPECT_LT(growth, LINEAR_BOUND);
+    const FbxImport scene = FbxImport::bytes(small, directory);
+    const fbx::Mesh* mesh = scene.node("Tri")->mesh();
+    ASSERT_EQ(mesh->layerCount(), elements);
+    // Layer 0 names the last element, whose third UV is (elements - 1, 1).
+    fbx::Double2 uv{};
+    ASSERT_TRUE(mesh->layer(0)->uvs->directArray().getAt(2, uv));
+    EXPECT_EQ(uv, (fbx::Double2{elements - 1.0, 1.0}));
 }
 
