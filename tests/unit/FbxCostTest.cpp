@@ -2,6 +2,9 @@
 // the bytes it allocates or by comparing two input sizes, never by bounding a time.
 #include <gtest/gtest.h>
 
+#include "platform/fbx/SurfaceMaterial.h"
+#include "platform/fbx/Texture.h"
+#include "tests/support/AllocationMeter.h"
 #include "tests/support/CostGrowth.h"
 #include "tests/unit/FbxImport.h"
 
@@ -48,6 +51,25 @@ std::string layeredUVs(int elements)
     }
     return asciiFile("\tModel: 1, \"Model::Tri\", \"Mesh\" {\n\t}\n" + geometry + "\t}\n",
                      "\tC: \"OO\",1,0\n\tC: \"OO\",2,1\n");
+}
+
+// A material template whose property "Big" holds `values` numbers, and `links` materials each with
+// a texture connected to that property.
+std::string sharedTemplate(int values, int links)
+{
+    const std::string definitions = "Definitions:  {\n\tObjectType: \"Material\" {\n\t\tPropertyTemplate: \"Lambert\" {\n"
+                                    "\t\t\tProperties70:  {\n\t\t\t\tP: \"Big\", \"Compound\", \"\", \"\"" +
+                                    repeated(",7", values) + "\n\t\t\t}\n\t\t}\n\t}\n}\n";
+    std::string objects;
+    std::string connections;
+    for (int i = 0; i < links; ++i) {
+        const std::string material = std::to_string(1000 + i);
+        const std::string texture = std::to_string(5000 + i);
+        objects += "\tMaterial: " + material + ", \"Material::M" + std::to_string(i) + "\", \"\" {\n\t}\n";
+        objects += "\tTexture: " + texture + ", \"Texture::T" + std::to_string(i) + "\", \"\" {\n\t}\n";
+        connections += "\tC: \"OO\"," + material + ",0\n\tC: \"OP\"," + texture + "," + material + ", \"Big\"\n";
+    }
+    return asciiFile(objects, connections, definitions);
 }
 
 struct EscapeCase {
@@ -116,3 +138,34 @@ TEST(FbxReaderCostTest, LayersFindTheirElementsInLinearTime)
     EXPECT_EQ(uv, (fbx::Double2{elements - 1.0, 1.0}));
 }
 
+// 200 materials whose textures connect to a property that only their template has: each link
+// gives the material its own property, whose values are the template's, shared and not copied
+// (a 2.1 MB file peaked 1 GB higher).
+TEST(FbxReaderCostTest, PropertiesMadeFromATemplateShareItsValues)
+{
+    const int values = 100000;
+    const auto peak = [values](int links) {
+        const std::string text = sharedTemplate(values, links);
+        const TempDirectory directory;
+        const AllocationMeter meter;
+        const FbxImport scene = FbxImport::bytes(text, directory);
+        EXPECT_TRUE(scene.ok()) << scene.status();
+        return meter.peakBytes();
+    };
+    const uint64_t one = peak(1);
+    const uint64_t many = peak(200);
+    // One copy of the values takes more than 3 MB; 199 more materials and textures a few KB each.
+    EXPECT_LT(many, one + 199 * (uint64_t{16} << 10));
+
+    const FbxImport scene = FbxImport::bytes(sharedTemplate(3, 2));
+    ASSERT_TRUE(scene.ok()) << scene.status();
+    ASSERT_EQ(scene.root()->sourceCount<fbx::SurfaceMaterial>(), 2);
+    for (int m = 0; m < 2; ++m) {
+        const fbx::SurfaceMaterial* material = scene.root()->source<fbx::SurfaceMaterial>(m);
+        const fbx::Property* big = material->findProperty("Big");
+        ASSERT_NE(big, nullptr);
+        EXPECT_EQ(big->sourceCount<fbx::Texture>(), 1);
+        ASSERT_EQ(big->values().size(), 3u);
+        EXPECT_EQ(big->number(2), 7.0);
+    }
+}
