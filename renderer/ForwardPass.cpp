@@ -9,32 +9,32 @@
 #include "renderer/TextureUnits.h"
 
 ForwardPass::ForwardPass()
-    : forwardShader_("forwardShader", ""),
-      instancedShader_("instancedShader"),
-      depthShader_("forwardShader", "forwardDepthShader"),
-      instancedDepthShader_("instancedShader", "forwardDepthShader")
+    : lit_{ForwardShader("forwardShader", ""), InstancedForwardShader("instancedShader")},
+      depth_{ForwardShader("forwardShader", "forwardDepthShader"),
+          InstancedForwardShader("instancedShader", "forwardDepthShader")}
 {}
 
 void ForwardPass::draw(const std::vector<Model*>& models, ViewManager& camera, DirectionalShadows& directional,
     const std::vector<Light*>& lights, PointShadows& point)
 {
     lookUpEntries(models);
+    const ForwardFrame frame{camera, directional, lights, point};
     // A software rasteriser starts on the draws it holds when they are flushed; flushing what the
     // window holds so far, and later the pre-pass, lets it rasterise them while this thread
     // prepares the next draws' vertices.
     glFlush();
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     cutOutSampler_.bind(ForwardUnits::TEXTURE_MAP);
-    drawModels(models, &ModelEntries::cutOut, depthShader_, instancedDepthShader_, camera, directional, lights, point);
+    drawModels(models, &ModelEntries::cutOut, depth_, frame);
     IsotropicSampler::unbind(ForwardUnits::TEXTURE_MAP);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glFlush();
     // Solid texels in front of a cut-out one replace its depth, so its lit draw below leaves it.
-    drawModels(models, &ModelEntries::solid, forwardShader_, instancedShader_, camera, directional, lights, point);
+    drawModels(models, &ModelEntries::solid, lit_, frame);
     // The same vertices again: each front texel meets its own depth.
     glDepthFunc(GL_EQUAL);
     glDepthMask(GL_FALSE);
-    drawModels(models, &ModelEntries::cutOut, forwardShader_, instancedShader_, camera, directional, lights, point);
+    drawModels(models, &ModelEntries::cutOut, lit_, frame);
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
 }
@@ -66,8 +66,7 @@ void ForwardPass::lookUpEntries(const std::vector<Model*>& models)
 }
 
 void ForwardPass::drawModels(const std::vector<Model*>& models, std::vector<ForwardEntry> ModelEntries::*list,
-    ForwardShader& plain, InstancedForwardShader& instanced, ViewManager& camera, DirectionalShadows& directional,
-    const std::vector<Light*>& lights, PointShadows& point)
+    Programs& programs, const ForwardFrame& frame)
 {
     for (std::size_t i = 0; i < models.size(); ++i) {
         Model& model = *models[i];
@@ -76,9 +75,9 @@ void ForwardPass::drawModels(const std::vector<Model*>& models, std::vector<Forw
             continue;
         }
         if (model.isInstanced()) {
-            instanced.draw(model, camera, directional, lights, point, entries);
+            programs.instanced.draw(model, frame, entries);
         } else {
-            plain.draw(model, camera, directional, lights, point, entries);
+            programs.plain.draw(model, frame, entries);
         }
     }
 }

@@ -41,18 +41,21 @@ private:
         std::vector<ForwardEntry> solid;
     };
 
+    // A forward program for ordinary models and its instanced twin, with one fragment stage.
+    struct Programs {
+        ForwardShader plain;
+        InstancedForwardShader instanced;
+    };
+
     // Looks up the entries of the models that are new in the list or have grown their lists.
     void lookUpEntries(const std::vector<Model*>& models);
-    // Every model's entries of one list through the plain or the instanced one of a pair of programs.
+    // Every model's entries of one list through the plain or the instanced program of a pair.
     void drawModels(const std::vector<Model*>& models, std::vector<ForwardEntry> ModelEntries::*list,
-        ForwardShader& plain, InstancedForwardShader& instanced, ViewManager& camera, DirectionalShadows& directional,
-        const std::vector<Light*>& lights, PointShadows& point);
+        Programs& programs, const ForwardFrame& frame);
 
-    ForwardShader forwardShader_;
-    InstancedForwardShader instancedShader_;
+    Programs lit_;
     // The forward programs' vertex stages with a fragment stage that only cuts the shapes out.
-    ForwardShader depthShader_;
-    InstancedForwardShader instancedDepthShader_;
+    Programs depth_;
     // Samples the cut-out isotropically: the textures' own anisotropic filter takes many taps.
     IsotropicSampler cutOutSampler_;
     // Per model of the list.

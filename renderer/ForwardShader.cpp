@@ -1,6 +1,8 @@
 // Uniforms, units and the per-entry draws of the forward programs.
 #include "renderer/ForwardShader.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "app/ViewManager.h"
@@ -25,6 +27,15 @@ const Texture* forwardTexture(const Model& model, const std::string& name)
     }
     const Texture* texture = model.texture(name);
     return texture != nullptr && texture->hasAlpha() ? texture : nullptr;
+}
+
+// The indices of [first, first + count) that an element list of indexCount entries holds.
+GLsizei indicesWithin(GLint first, GLint count, GLint indexCount)
+{
+    if (first < 0 || count <= 0 || first >= indexCount) {
+        return 0;
+    }
+    return std::min(count, indexCount - first);
 }
 
 } // namespace
@@ -57,17 +68,15 @@ void ForwardShader::draw(Model& model, ViewManager& camera, DirectionalShadows& 
     const std::vector<Light*>& lights, PointShadows& point)
 {
     lookUpEntries(model, entries_);
-    draw(model, camera, directional, lights, point, entries_);
+    draw(model, {camera, directional, lights, point}, entries_);
 }
 
-void ForwardShader::draw(Model& model, ViewManager& camera, DirectionalShadows& directional,
-    const std::vector<Light*>& lights, PointShadows& point, const std::vector<ForwardEntry>& entries)
+void ForwardShader::draw(Model& model, const ForwardFrame& frame, const std::vector<ForwardEntry>& entries)
 {
-    drawEntries(model, camera, directional, lights, point, entries, std::nullopt);
+    drawEntries(model, frame, entries, std::nullopt);
 }
 
-void ForwardShader::drawEntries(Model& model, ViewManager& camera, DirectionalShadows& directional,
-    const std::vector<Light*>& lights, PointShadows& point, const std::vector<ForwardEntry>& entries,
+void ForwardShader::drawEntries(Model& model, const ForwardFrame& frame, const std::vector<ForwardEntry>& entries,
     std::optional<GLint> offsetsLocation)
 {
     glUseProgram(program());
@@ -77,33 +86,38 @@ void ForwardShader::drawEntries(Model& model, ViewManager& camera, DirectionalSh
     uploadMatrix(viewLocation_, transform.view());
     uploadMatrix(projectionLocation_, transform.projection());
     uploadMatrix(normalLocation_, transform.normal());
-    lighting_.upload(lights, directional, camera, camera.view().inverse());
+    lighting_.upload(frame.lights, frame.directional, frame.camera, frame.camera.view().inverse());
     if (offsetsLocation) {
         glUniform3fv(*offsetsLocation, MAX_INSTANCE_OFFSETS, model.instanceOffsets());
     }
 
+    // Entries are ranges of the element list, as in the geometry program: an indexed model's
+    // entries hold more indices than it has vertices.
+    const GLint indexCount = static_cast<GLint>(model.meshData().indices().size());
     GLint first = 0;
     const std::vector<TextureEntry>& list = model.textures();
     for (std::size_t i = 0; i < list.size() && i < entries.size(); ++i) {
         const TextureEntry& entry = list[i];
         const Texture* texture = entries[i].texture;
-        if (texture != nullptr) {
+        const GLsizei count = indicesWithin(first, entry.vertexCount, indexCount);
+        if (texture != nullptr && count > 0) {
             glUniform1i(textureMapLocation_, ForwardUnits::TEXTURE_MAP);
             glUniform1i(cameraDepthTextureLocation_, ForwardUnits::CAMERA_DEPTH);
             glUniform1i(mapDepthTextureLocation_, ForwardUnits::MAP_DEPTH);
             glUniform1i(depthMapLocation_, ForwardUnits::POINT_DEPTH);
             bindUnit(ForwardUnits::TEXTURE_MAP, GL_TEXTURE_2D, texture->id());
             // Light 0's map that the static models fill every frame.
-            bindUnit(ForwardUnits::CAMERA_DEPTH, GL_TEXTURE_2D, directional.staticTexture());
-            bindUnit(ForwardUnits::MAP_DEPTH, GL_TEXTURE_2D, directional.secondLightTexture());
-            bindUnit(ForwardUnits::POINT_DEPTH, GL_TEXTURE_CUBE_MAP, point.cubeMap().texture());
+            bindUnit(ForwardUnits::CAMERA_DEPTH, GL_TEXTURE_2D, frame.directional.staticTexture());
+            bindUnit(ForwardUnits::MAP_DEPTH, GL_TEXTURE_2D, frame.directional.secondLightTexture());
+            bindUnit(ForwardUnits::POINT_DEPTH, GL_TEXTURE_CUBE_MAP, frame.point.cubeMap().texture());
             if (entries[i].twoSided) {
                 glEnable(GL_CULL_FACE);
             }
+            const void* offset = reinterpret_cast<const void*>(static_cast<std::intptr_t>(first) * sizeof(GLuint));
             if (offsetsLocation) {
-                glDrawArraysInstanced(GL_TRIANGLES, first, entry.vertexCount, model.instanceCount());
+                glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, offset, model.instanceCount());
             } else {
-                glDrawArrays(GL_TRIANGLES, first, entry.vertexCount);
+                glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, offset);
             }
             glDisable(GL_CULL_FACE);
         }

@@ -16,6 +16,15 @@ class PointShadows;
 class Texture;
 class ViewManager;
 
+// What every forward draw of a frame shares: the camera and the lights with their shadow maps.
+// lights[0] and lights[1] are the directional lights.
+struct ForwardFrame {
+    ViewManager& camera;
+    DirectionalShadows& directional;
+    const std::vector<Light*>& lights;
+    PointShadows& point;
+};
+
 // How the forward programs draw one entry of a model's texture list.
 struct ForwardEntry {
     // Null for the entries these programs leave out.
@@ -33,8 +42,7 @@ public:
     void draw(Model& model, ViewManager& camera, DirectionalShadows& directional, const std::vector<Light*>& lights,
         PointShadows& point);
     // The same with the entries already worked out by lookUpEntries.
-    void draw(Model& model, ViewManager& camera, DirectionalShadows& directional, const std::vector<Light*>& lights,
-        PointShadows& point, const std::vector<ForwardEntry>& entries);
+    void draw(Model& model, const ForwardFrame& frame, const std::vector<ForwardEntry>& entries);
 
     // Fills entries with one element per entry of the model's texture list. Each texture lookup
     // copies its name and the two-sided test reads every corner of the entry, so a caller that
@@ -44,8 +52,7 @@ public:
 protected:
     // With an offsets location the draw uploads every offset slot there and draws each entry
     // once per instance in use.
-    void drawEntries(Model& model, ViewManager& camera, DirectionalShadows& directional,
-        const std::vector<Light*>& lights, PointShadows& point, const std::vector<ForwardEntry>& entries,
+    void drawEntries(Model& model, const ForwardFrame& frame, const std::vector<ForwardEntry>& entries,
         std::optional<GLint> offsetsLocation);
     // Refilled by the draw that looks the entries up itself; kept so that its storage is reused.
     std::vector<ForwardEntry> entries_;

@@ -17,11 +17,10 @@ void InstancedForwardShader::draw(Model& model, ViewManager& camera, Directional
     const std::vector<Light*>& lights, PointShadows& point)
 {
     lookUpEntries(model, entries_);
-    draw(model, camera, directional, lights, point, entries_);
+    draw(model, {camera, directional, lights, point}, entries_);
 }
 
-void InstancedForwardShader::draw(Model& model, ViewManager& camera, DirectionalShadows& directional,
-    const std::vector<Light*>& lights, PointShadows& point, const std::vector<ForwardEntry>& entries)
+void InstancedForwardShader::draw(Model& model, const ForwardFrame& frame, const std::vector<ForwardEntry>& entries)
 {
-    drawEntries(model, camera, directional, lights, point, entries, offsetsLocation_);
+    drawEntries(model, frame, entries, offsetsLocation_);
 }

@@ -14,8 +14,7 @@ public:
 
     void draw(Model& model, ViewManager& camera, DirectionalShadows& directional, const std::vector<Light*>& lights,
         PointShadows& point);
-    void draw(Model& model, ViewManager& camera, DirectionalShadows& directional, const std::vector<Light*>& lights,
-        PointShadows& point, const std::vector<ForwardEntry>& entries);
+    void draw(Model& model, const ForwardFrame& frame, const std::vector<ForwardEntry>& entries);
 
 private:
     GLint offsetsLocation_ = -1;

@@ -47,17 +47,26 @@ Triangle fromSmallestCorner(const Corner& a, const Corner& b, const Corner& c)
 
 bool everyTriangleHasReversedTwin(const MeshData& mesh, int first, int count)
 {
+    const std::vector<int>& indices = mesh.indices();
+    if (first < 0 || count <= 0 || count % 3 != 0 || static_cast<std::size_t>(first) + count > indices.size()) {
+        return false;
+    }
     const std::size_t vertices = std::min({mesh.positions().size(), mesh.normals().size(), mesh.uvs().size()});
-    if (first < 0 || count <= 0 || count % 3 != 0 || static_cast<std::size_t>(first) + count > vertices) {
+    const auto begin = indices.begin() + first;
+    const auto end = begin + count;
+    if (std::any_of(begin, end, [vertices](int v) { return v < 0 || static_cast<std::size_t>(v) >= vertices; })) {
         return false;
     }
     std::vector<Triangle> triangles;
     std::vector<Triangle> twins;
     triangles.reserve(static_cast<std::size_t>(count / 3));
     twins.reserve(static_cast<std::size_t>(count / 3));
-    for (std::size_t v = static_cast<std::size_t>(first); v < static_cast<std::size_t>(first) + count; v += 3) {
-        triangles.push_back(fromSmallestCorner(corner(mesh, v, 1.0f), corner(mesh, v + 1, 1.0f), corner(mesh, v + 2, 1.0f)));
-        twins.push_back(fromSmallestCorner(corner(mesh, v, -1.0f), corner(mesh, v + 2, -1.0f), corner(mesh, v + 1, -1.0f)));
+    for (auto i = begin; i != end; i += 3) {
+        const std::size_t a = static_cast<std::size_t>(i[0]);
+        const std::size_t b = static_cast<std::size_t>(i[1]);
+        const std::size_t c = static_cast<std::size_t>(i[2]);
+        triangles.push_back(fromSmallestCorner(corner(mesh, a, 1.0f), corner(mesh, b, 1.0f), corner(mesh, c, 1.0f)));
+        twins.push_back(fromSmallestCorner(corner(mesh, a, -1.0f), corner(mesh, c, -1.0f), corner(mesh, b, -1.0f)));
     }
     // Each triangle's twin is another triangle of the range exactly when the two lists hold the
     // same triangles equally often.

@@ -5,6 +5,7 @@
 
 #include "model/src/MeshData.h"
 
-// Whether vertices [first, first + count) of the mesh's triangle list pair up so, one to one.
-// False for a range the lists do not hold or that is not whole triangles.
+// Whether the triangles of entries [first, first + count) of the mesh's index list pair up so,
+// one to one. False for a range the index list does not hold, that is not whole triangles, or
+// that names a vertex the vertex lists do not hold.
 bool everyTriangleHasReversedTwin(const MeshData& mesh, int first, int count);

@@ -1,8 +1,9 @@
 #version 430 core
 // Lights alpha-tested texels of leaves and the like; shared by the plain and instanced programs.
 
-// Drawn over the depth pre-pass with the depth test GL_EQUAL: only the front texels of the
-// cut-out shapes run, so the depth test runs before the shading.
+// The depth test runs before the shading. Entries with clear texels are drawn over their depth
+// pre-pass with GL_EQUAL and depth writes off, so only their front texels run; the others never
+// discard, so the depth they write early is the depth they would write anyway.
 layout(early_fragment_tests) in;
 
 in vec3 viewPosition;
@@ -140,8 +141,12 @@ PointLight pointLight(int i)
 
 void main()
 {
-    // The shape was cut out by the depth pre-pass.
     vec4 texel = texture(textureMap, texCoord);
+    // The pre-pass cut the shape out of the depth, but a clear texel still meets an equal depth
+    // that another surface left: a coplanar card, a solid entry, the lighting pass's ground.
+    if (texel.a < 0.5) {
+        discard;
+    }
     vec3 n = normalize(viewNormal);
     // Leaves are seen from both sides; light the side that faces the camera.
     if (!gl_FrontFacing) {

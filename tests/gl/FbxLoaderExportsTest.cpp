@@ -192,11 +192,22 @@ TEST_P(FbxLoaderExportsTest, QuadsAndAnOctagonBecomeFansThatCoverThem)
     EXPECT_NEAR(colliderArea, theirs.area, 1e-3 * theirs.area);
 }
 
-TEST_P(FbxLoaderExportsTest, AConcavePolygonFailsTheLoad)
+TEST_P(FbxLoaderExportsTest, AConcavePolygonIsCoveredOnce)
 {
     Model& model = load("concave");
-    EXPECT_EQ(output, notConvex("Ell", 0, 6) + NO_VERTICES + notConvex("Ell", 0, 6));
-    EXPECT_TRUE(model.meshData().positions().empty());
+    EXPECT_EQ(output, "");
+    const std::vector<Vector4>& positions = model.meshData().positions();
+    const AssimpCorners theirs = assimpCorners(path());
+    ASSERT_EQ(positions.size(), 3u * 4);
+    EXPECT_EQ(theirs.byMaterial.begin()->second.size(), positions.size());
+    // Three unit squares at the file's scale of 100. Assimp's triangles overlap outside the L
+    // and cover 4 of them.
+    double area = 0.0;
+    for (std::size_t c = 0; c + 2 < positions.size(); c += 3) {
+        area += triangleArea(positions[c], positions[c + 1], positions[c + 2]);
+    }
+    EXPECT_NEAR(area, 3e4, 1e-2);
+    EXPECT_EQ(model.collider().triangles().size(), 4u);
 }
 
 TEST_P(FbxLoaderExportsTest, ShearedChildrenLieWhereAssimpPutsThem)

@@ -133,16 +133,36 @@ TEST_F(FbxLoaderFailureTest, ALoadedModelPrintsNothingAndUploadsOneIndexPerCorne
     EXPECT_EQ(entries(*loaded.model), (std::vector<Entry>{{texturePath("a.png"), 6}}));
 }
 
-TEST_F(FbxLoaderFailureTest, AConcavePolygonFailsTheWholeFileWithItsLine)
+TEST_F(FbxLoaderFailureTest, EachPolygonIsTriangulatedOrLeftOutWithItsLineAndTheRestLoads)
 {
-    fbxwriter::SceneDescription scene;
-    addMeshNode(scene, quadMesh("First"));
-    // An L-shaped hexagon: no fan of its corners covers it.
-    addMeshNode(scene, meshOf("Ell", {{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}, {1, 2, 0}, {0, 2, 0}},
-                              {{0, 1, 2}, {0, 1, 2, 3, 4, 5}}));
-    folder.writeModel("ell/ell.fbx", scene);
-    const LoadedModel loaded = folder.load("ell/ell.fbx");
-    EXPECT_EQ(loaded.output, notConvex("Ell", 1, 6) + NO_VERTICES);
-    EXPECT_TRUE(loaded.model->meshData().positions().empty());
-    EXPECT_TRUE(loaded.model->textures().empty());
+    const struct {
+        const char* name;
+        std::vector<fbx::Double3> points;
+        std::vector<int> polygon;
+        std::size_t triangles;
+        std::string reason;
+    } cases[] = {
+        {"concave", {{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}, {1, 2, 0}, {0, 2, 0}}, {0, 1, 2, 3, 4, 5}, 4, ""},
+        {"gently non-planar", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0.001}, {0, 1, 0}}, {0, 1, 2, 3}, 2, ""},
+        {"repeated corner", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, {0, 1, 2, 2}, 1, ""},
+        {"zero area", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}}, {0, 1, 2, 3}, 0, ""},
+        {"bow tie", {{0, 0, 0}, {1, 1, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2, 3}, 0, "it crosses itself"},
+    };
+    for (const auto& c : cases) {
+        fbxwriter::SceneDescription scene;
+        addMeshNode(scene, quadMesh("First"));
+        addMeshNode(scene, meshOf("Odd", c.points, {{0, 1, 2}, c.polygon}));
+        addMeshNode(scene, quadMesh("Last"));
+        ModelFileFolder run;
+        run.writeMesh("odd/odd.fbx", scene);
+        run.writeMesh("odd/collider.fbx", scene);
+        const LoadedModel loaded = run.load("odd/odd.fbx");
+        const std::string line =
+            c.reason.empty() ? "" : leftOut("Odd", 1, static_cast<int>(c.polygon.size()), c.reason);
+        EXPECT_EQ(loaded.output, line + line) << c.name;
+        // Both quads and the odd mesh's triangle load, in the model and in the collider.
+        const std::size_t triangles = 2 + 1 + c.triangles + 2;
+        EXPECT_EQ(loaded.model->meshData().positions().size(), 3 * triangles) << c.name;
+        EXPECT_EQ(loaded.model->collider().triangles().size(), triangles) << c.name;
+    }
 }

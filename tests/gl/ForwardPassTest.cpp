@@ -1,5 +1,7 @@
 // The forward pass on the real context: which texture-list entries it draws and from which
 // vertex, instancing, the inputs and units of its programs, and the cut-out of the show's programs.
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <numeric>
 #include <string>
@@ -103,6 +105,52 @@ TEST_F(ForwardPassTest, DrawsAlphaEntriesFromTheRunningSumAndSkipsLayeredAndOpaq
     }
 }
 
+// Entries are ranges of the element list, as in the geometry program: an indexed model's entries
+// hold more indices than it has vertices, in any order of its vertices. An entry that runs past the
+// element list draws the indices it holds and nothing beyond them.
+TEST_F(ForwardPassTest, IndexedModelsDrawTheirEntriesThroughTheElementList)
+{
+    constexpr int TRIANGLES = 10;
+    struct Entry {
+        bool alpha;
+        int count;
+    };
+    const struct {
+        const char* name;
+        std::vector<Entry> entries;
+        std::vector<int> litTriangles;
+    } cases[] = {
+        {"entries of the element list", {{true, 9}, {false, 30}, {true, 21}}, {3, 4, 5, 6, 7, 8, 9}},
+        {"an entry past the element list", {{false, 45}, {true, 30}}, {5, 6, 7, 8, 9}},
+        {"an entry wholly past it", {{false, 60}, {true, 30}}, {}},
+    };
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        const auto& c = cases[k];
+        SCOPED_TRACE(c.name);
+        // The triangles listed backwards, then forwards again: 60 indices over 30 vertices.
+        MeshData mesh = pixelTriangles(TRIANGLES, COLUMNS, ROWS);
+        std::vector<int> indices;
+        for (int t = TRIANGLES - 1; t >= 0; --t) {
+            indices.insert(indices.end(), {3 * t, 3 * t + 1, 3 * t + 2});
+        }
+        for (int t = 0; t < TRIANGLES; ++t) {
+            indices.insert(indices.end(), {3 * t, 3 * t + 1, 3 * t + 2});
+        }
+        mesh.setIndices(indices);
+        Model* m = new Model(&broadcaster, mesh, nullptr);
+        for (std::size_t e = 0; e < c.entries.size(); ++e) {
+            m->addTexture(image("indexed-" + std::to_string(k) + "-" + std::to_string(e) + ".png", c.entries[e].alpha),
+                c.entries[e].count);
+        }
+        drawPass({m}, scene.lights);
+        const std::vector<bool> lit = litPixels();
+        for (int i = 0; i < COLUMNS * ROWS; ++i) {
+            const bool drawn = std::find(c.litTriangles.begin(), c.litTriangles.end(), i) != c.litTriangles.end();
+            EXPECT_EQ(lit[static_cast<std::size_t>(i)], drawn) << "pixel " << i;
+        }
+    }
+}
+
 TEST_F(ForwardPassTest, AModelWithoutAlphaEntriesDrawsNothing)
 {
     Model* m = model(20);
@@ -198,6 +246,9 @@ TEST_F(ForwardPassTest, CardsDrawFromBothSidesWhetherModelledOneOrTwoSided)
             }
             counts.push_back(3 * half * (c.entries[e].twin ? 2 : 1));
         }
+        std::vector<int> indices(mesh.positions().size());
+        std::iota(indices.begin(), indices.end(), 0);
+        mesh.setIndices(indices);
         Model* m = new Model(&broadcaster, mesh, nullptr);
         for (std::size_t e = 0; e < counts.size(); ++e) {
             m->addTexture(image(std::string("card-") + c.name + std::to_string(e) + ".png", true), counts[e]);
@@ -415,8 +466,9 @@ private:
 // The show's programs: the depth pre-pass cuts the shapes out, so a card's clear texels in front
 // do not hide what lies behind them, while its opaque texels do; the lit draw then colours only
 // what is in front. Cards without clear texels skip the pre-pass and are lit straight with the
-// depth test, in front of or behind cut-out ones. The pass leaves the window's depth state and
-// unit 0's sampling as it found them.
+// depth test, in front of or behind cut-out ones. A clear card coplanar with another meets that
+// card's depth and must still not paint, whichever is listed first. The pass leaves the window's
+// depth state and unit 0's sampling as it found them.
 TEST(ForwardPrePassTest, ClearTexelsInFrontLeaveTheCardBehindVisible)
 {
     PassScene& scene = passScene();
@@ -433,16 +485,21 @@ TEST(ForwardPrePassTest, ClearTexelsInFrontLeaveTheCardBehindVisible)
         int alpha;
         bool cornerClear;
     };
+    // The front card is listed first; a coplanar back card lies at the front card's depth.
     const struct {
         Card front;
         Card back;
+        bool coplanar;
     } cases[] = {
-        {{0, false}, {200, false}},
-        {{200, false}, {200, false}},
-        {{200, false}, {200, true}},
-        {{200, true}, {200, false}},
-        {{200, true}, {200, true}},
-        {{0, false}, {200, true}},
+        {{0, false}, {200, false}, false},
+        {{200, false}, {200, false}, false},
+        {{200, false}, {200, true}, false},
+        {{200, true}, {200, false}, false},
+        {{200, true}, {200, true}, false},
+        {{0, false}, {200, true}, false},
+        {{200, false}, {0, false}, true},
+        {{200, true}, {0, false}, true},
+        {{0, false}, {200, false}, true},
     };
     int image = 0;
     const auto cardImage = [&folder, &image](const Card& card, PixelColour colour) {
@@ -453,11 +510,12 @@ TEST(ForwardPrePassTest, ClearTexelsInFrontLeaveTheCardBehindVisible)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "front " << c.front.alpha << (c.front.cornerClear ? " cut" : "")
-                                          << ", back " << c.back.alpha << (c.back.cornerClear ? " cut" : ""));
+                                          << ", back " << c.back.alpha << (c.back.cornerClear ? " cut" : "")
+                                          << (c.coplanar ? ", coplanar" : ""));
         const bool frontShows = c.front.alpha == 200;
         MeshData mesh;
         addSquare(mesh, -0.5f);
-        addSquare(mesh, 0.5f);
+        addSquare(mesh, c.coplanar ? -0.5f : 0.5f);
         std::vector<int> indices(mesh.positions().size());
         std::iota(indices.begin(), indices.end(), 0);
         mesh.setIndices(indices);

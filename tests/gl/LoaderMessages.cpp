@@ -42,8 +42,8 @@ std::string importFailed(const std::string& path, const std::string& status)
            "' to the scene: " + status + "\n";
 }
 
-std::string notConvex(const std::string& mesh, int polygon, int corners)
+std::string leftOut(const std::string& mesh, int polygon, int corners, const std::string& reason)
 {
-    return reportStart("FbxLoader cannot triangulate") + "FbxLoader cannot triangulate '" + mesh + "': polygon " +
-           std::to_string(polygon) + " of " + std::to_string(corners) + " corners is not convex\n";
+    return reportStart("FbxLoader leaves out polygon") + "FbxLoader leaves out polygon " + std::to_string(polygon) +
+           " of " + std::to_string(corners) + " corners in '" + mesh + "': " + reason + "\n";
 }

@@ -7,7 +7,7 @@
 std::string initializeFailed();
 // "ERROR <loader source> : <line> FbxImporter failed to import '<path>' to the scene: <status>\n"
 std::string importFailed(const std::string& path, const std::string& status);
-// "ERROR <loader source> : <line> FbxLoader cannot triangulate '<mesh>': polygon <p> of <n> corners is not convex\n"
-std::string notConvex(const std::string& mesh, int polygon, int corners);
+// "ERROR <loader source> : <line> FbxLoader leaves out polygon <p> of <n> corners in '<mesh>': <reason>\n"
+std::string leftOut(const std::string& mesh, int polygon, int corners, const std::string& reason);
 
 extern const char NO_VERTICES[];

@@ -1,6 +1,7 @@
 // Two-sided surfaces: which triangle lists pair every triangle with its reversed twin.
 #include <cmath>
 #include <limits>
+#include <numeric>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -26,14 +27,20 @@ Corner flipped(Corner c)
     return c;
 }
 
-MeshData mesh(const std::vector<Corner>& corners)
+// One vertex per corner, indexed in order unless indices are given.
+MeshData mesh(const std::vector<Corner>& corners, std::vector<int> indices = {})
 {
     MeshData m;
+    if (indices.empty()) {
+        indices.resize(corners.size());
+        std::iota(indices.begin(), indices.end(), 0);
+    }
     for (const Corner& c : corners) {
         m.addPosition(c.position);
         m.addUV(c.uv);
         m.addNormal(c.normal);
     }
+    m.setIndices(indices);
     return m;
 }
 
@@ -92,4 +99,30 @@ TEST(ReversedTwinsTest, SignedZerosMatchAndNaNCornersDoNotUpsetTheComparison)
         corners.insert(corners.end(), {broken, B, C, broken, D, B, flipped(A), flipped(C), flipped(B)});
     }
     EXPECT_FALSE(everyTriangleHasReversedTwin(mesh(corners), 0, static_cast<int>(corners.size())));
+}
+
+// An indexed mesh's triangles are the ones its index list names, not its vertices in order.
+TEST(ReversedTwinsTest, TrianglesAreTheIndexListsAndItsVerticesMustExist)
+{
+    const std::vector<Corner> card = {A, B, C, flipped(A), flipped(B), flipped(C)};
+    const struct {
+        const char* name;
+        std::vector<Corner> corners;
+        std::vector<int> indices;
+        bool twoSided;
+    } cases[] = {
+        {"the twin through reordered indices", card, {0, 1, 2, 3, 5, 4}, true},
+        {"one triangle named twice beside a twin it leaves out", {A, B, C, flipped(A), flipped(C), flipped(B)},
+            {0, 1, 2, 0, 1, 2}, false},
+        {"more indices than vertices", {A, B, C, flipped(A), flipped(C), flipped(B)},
+            {0, 1, 2, 3, 4, 5, 0, 1, 2, 3, 4, 5}, true},
+        {"an index past the vertices", card, {0, 1, 2, 3, 5, 6}, false},
+        {"a negative index", card, {0, 1, 2, 3, 5, -1}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(everyTriangleHasReversedTwin(mesh(c.corners, c.indices), 0, static_cast<int>(c.indices.size())),
+            c.twoSided);
+    }
+    EXPECT_FALSE(everyTriangleHasReversedTwin(mesh(card, {0, 1, 2, 3, 5, 4}), 3, 6)) << "past the index list";
 }

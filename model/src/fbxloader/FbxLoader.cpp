@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/AssetPaths.h"
+#include "model/src/fbxloader/LayerIndex.h"
 #include "platform/fbx/IOSettings.h"
 #include "platform/fbx/Importer.h"
 #include "platform/fbx/Manager.h"
@@ -34,13 +35,6 @@ template <typename T>
 T elementOr(const std::vector<T>& list, int i, const T& missing)
 {
     return i >= 0 && static_cast<std::size_t>(i) < list.size() ? list[static_cast<std::size_t>(i)] : missing;
-}
-
-int indexAt(const fbx::LayerArray& array, int i)
-{
-    int value = 0;
-    array.getAt(i, value);
-    return value;
 }
 
 Vector4 normalAt(const fbx::LayerArray& array, int i)
@@ -131,14 +125,9 @@ void FbxLoader::walk(Model* model, fbx::Node* node, MeshRead read)
         fbx::Node* next = pending.back();
         pending.pop_back();
         if (next != node && next->mesh() != nullptr) {
-            MeshTriangles triangles;
-            int polygon = 0;
-            if (!triangulate(*next->mesh(), triangles, polygon)) {
-                const fbx::Mesh& mesh = *next->mesh();
-                std::printf("ERROR %s : %d FbxLoader cannot triangulate '%s': polygon %d of %d corners is not convex\n", __FILE__, __LINE__, mesh.name().c_str(), polygon, mesh.polygonSize(polygon));
-                return;
-            }
-            meshNodes.emplace_back(next, std::move(triangles));
+            std::vector<RefusedPolygon> refused;
+            meshNodes.emplace_back(next, triangulate(*next->mesh(), refused));
+            reportRefused(*next->mesh(), refused);
         }
         for (int i = next->childCount() - 1; i >= 0; --i) {
             pending.push_back(next->child(i));
@@ -146,6 +135,13 @@ void FbxLoader::walk(Model* model, fbx::Node* node, MeshRead read)
     }
     for (const auto& [meshNode, triangles] : meshNodes) {
         (this->*read)(model, meshNode->mesh(), meshNode, triangles);
+    }
+}
+
+void FbxLoader::reportRefused(const fbx::Mesh& mesh, const std::vector<RefusedPolygon>& refused)
+{
+    for (const RefusedPolygon& r : refused) {
+        std::printf("ERROR %s : %d FbxLoader leaves out polygon %d of %d corners in '%s': %s\n", __FILE__, __LINE__, r.polygon, mesh.polygonSize(r.polygon), mesh.name().c_str(), r.reason);
     }
 }
 

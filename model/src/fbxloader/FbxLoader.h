@@ -32,8 +32,8 @@ public:
 
     // Null when the manager could not be created.
     fbx::Scene* scene() const { return importedScene_; }
-    // Depth-first walks over the node's descendants, each node before its children. A file with
-    // a polygon that cannot be triangulated is reported and gives nothing.
+    // Depth-first walks over the node's descendants, each node before its children. A polygon
+    // that cannot be triangulated is reported and left out.
     void loadMeshes(Model* model, fbx::Node* node);
     void loadColliders(Model* model, fbx::Node* node);
 
@@ -57,6 +57,7 @@ private:
     using MeshRead = void (FbxLoader::*)(Model*, fbx::Mesh*, fbx::Node*, const MeshTriangles&);
 
     void walk(Model* model, fbx::Node* node, MeshRead read);
+    static void reportRefused(const fbx::Mesh& mesh, const std::vector<RefusedPolygon>& refused);
     void readMesh(Model* model, fbx::Mesh* mesh, fbx::Node* node, const MeshTriangles& triangles);
     void readIndices(Model* model, fbx::Mesh* mesh, const MeshTriangles& triangles);
     std::vector<Vector4> readControlPoints(fbx::Mesh* mesh);

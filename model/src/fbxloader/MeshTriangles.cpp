@@ -1,88 +1,42 @@
-// Fans over convex polygons and a stable grouping of triangles by material.
+// Polygons into triangles, and a stable grouping of triangles by material.
 #include "model/src/fbxloader/MeshTriangles.h"
 
 #include <algorithm>
-#include <cmath>
 #include <numeric>
 
+#include "model/src/fbxloader/LayerIndex.h"
+#include "model/src/fbxloader/PolygonTriangulator.h"
 #include "platform/fbx/Mesh.h"
 
-namespace {
-
-constexpr double TWO_PI = 6.283185307179586;
-
-using fbx::Double4;
-
-struct Vec {
-    double x;
-    double y;
-    double z;
-};
-
-Vec minus(const Double4& a, const Double4& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
-Vec cross(const Vec& a, const Vec& b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
-double dot(const Vec& a, const Vec& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-double length(const Vec& a) { return std::sqrt(dot(a, a)); }
-
-// Convex: every corner turns the same way about the polygon's normal, and the turns add up to
-// one full turn (which a star's do not).
-bool convex(const fbx::Mesh& mesh, int start, int size)
+MeshTriangles triangulate(const fbx::Mesh& mesh, std::vector<RefusedPolygon>& refused)
 {
-    std::vector<Double4> points;
-    for (int c = 0; c < size; ++c) {
-        points.push_back(mesh.controlPointAt(mesh.polygonVertices()[static_cast<size_t>(start + c)]));
-    }
-    // Newell's normal: zero for a polygon without area, such as a bow tie.
-    Vec normal{0.0, 0.0, 0.0};
-    for (int c = 0; c < size; ++c) {
-        const Double4& p = points[static_cast<size_t>(c)];
-        const Double4& q = points[static_cast<size_t>((c + 1) % size)];
-        normal.x += (p[1] - q[1]) * (p[2] + q[2]);
-        normal.y += (p[2] - q[2]) * (p[0] + q[0]);
-        normal.z += (p[0] - q[0]) * (p[1] + q[1]);
-    }
-    const double area = length(normal);
-    if (area == 0.0) {
-        return false;
-    }
-    double turned = 0.0;
-    for (int c = 0; c < size; ++c) {
-        const Vec in = minus(points[static_cast<size_t>(c)], points[static_cast<size_t>((c + size - 1) % size)]);
-        const Vec out = minus(points[static_cast<size_t>((c + 1) % size)], points[static_cast<size_t>(c)]);
-        const double turn = dot(cross(in, out), normal) / area;
-        if (turn < -1e-9 * length(in) * length(out)) {
-            return false;
-        }
-        turned += std::atan2(turn, dot(in, out));
-    }
-    return std::fabs(turned - TWO_PI) < 1e-6;
-}
-
-int indexAt(const fbx::LayerElement& element, int i)
-{
-    int value = 0;
-    element.indexArray().getAt(i, value);
-    return value;
-}
-
-} // namespace
-
-bool triangulate(const fbx::Mesh& mesh, MeshTriangles& out, int& failedPolygon)
-{
-    out = MeshTriangles{};
+    MeshTriangles out;
+    PolygonTriangulator triangulator;
+    std::vector<fbx::Double3> corners;
+    std::vector<int> triangles;
     for (int p = 0; p < mesh.polygonCount(); ++p) {
         const int start = mesh.polygonStart(p);
         const int size = mesh.polygonSize(p);
-        if (size > 3 && !convex(mesh, start, size)) {
-            failedPolygon = p;
-            return false;
+        if (size < 3) {
+            continue;
         }
-        for (int c = 1; c + 1 < size; ++c) {
-            out.corners.insert(out.corners.end(), {start, start + c, start + c + 1});
+        corners.clear();
+        for (int c = 0; c < size; ++c) {
+            const fbx::Double4 point = mesh.controlPointAt(mesh.polygonVertices()[static_cast<std::size_t>(start + c)]);
+            corners.push_back({point[0], point[1], point[2]});
+        }
+        triangles.clear();
+        if (size == 3) {
+            triangles = {0, 1, 2};
+        } else if (triangulator.triangulate(corners, triangles) == PolygonTriangulator::Result::CrossesItself) {
+            refused.push_back({p, "it crosses itself"});
+        }
+        for (std::size_t t = 0; t < triangles.size(); t += 3) {
+            out.corners.insert(out.corners.end(), {start + triangles[t], start + triangles[t + 1], start + triangles[t + 2]});
             out.polygons.push_back(p);
         }
     }
-    return true;
+    return out;
 }
 
 std::vector<int> cornerMaterials(const fbx::LayerElement* materials, const MeshTriangles& triangles)
@@ -93,9 +47,9 @@ std::vector<int> cornerMaterials(const fbx::LayerElement* materials, const MeshT
     }
     for (size_t k = 0; k < keys.size(); ++k) {
         if (materials->mappingMode() == fbx::MappingMode::ByPolygon) {
-            keys[k] = indexAt(*materials, triangles.polygons[k / 3]);
+            keys[k] = indexAt(materials->indexArray(), triangles.polygons[k / 3]);
         } else if (materials->mappingMode() == fbx::MappingMode::ByPolygonVertex) {
-            keys[k] = indexAt(*materials, triangles.corners[k]);
+            keys[k] = indexAt(materials->indexArray(), triangles.corners[k]);
         }
     }
     return keys;

@@ -1,5 +1,5 @@
-// The triangles of a mesh's polygons, as positions in its polygon-vertex array: convex polygons
-// of four or more corners become fans, and the triangles can be grouped by material.
+// The triangles of a mesh's polygons, as positions in its polygon-vertex array, each polygon
+// triangulated on its own plane; the triangles can be grouped by material.
 #pragma once
 
 #include <vector>
@@ -16,9 +16,17 @@ struct MeshTriangles {
     std::vector<int> polygons;
 };
 
-// False, with `failedPolygon` set, when a polygon of four or more corners is not convex (a fan
-// of its corners would not cover it); polygons of fewer than three corners give no triangle.
-bool triangulate(const fbx::Mesh& mesh, MeshTriangles& out, int& failedPolygon);
+// A polygon left out of the triangles, and why ("it crosses itself", ...).
+struct RefusedPolygon {
+    int polygon;
+    const char* reason;
+};
+
+// Triangles take their corners as they are; a polygon of more corners becomes the fan from its
+// first corner when convex, else ear-clipped triangles, on the plane that fits it best. Polygons
+// without area (of fewer than three distinct corners, or all on one line) give no triangle. A
+// polygon that crosses itself gives none and is listed in `refused`, in polygon order.
+MeshTriangles triangulate(const fbx::Mesh& mesh, std::vector<RefusedPolygon>& refused);
 
 // The material index of each corner of `triangles` under the element's mapping by polygon or by
 // polygon vertex; zero for every corner under any other mapping or without an element.
