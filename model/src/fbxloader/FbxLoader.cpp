@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <numeric>
 #include <utility>
 
 #include "app/AssetPaths.h"
@@ -105,7 +106,17 @@ FbxLoader::~FbxLoader()
 
 void FbxLoader::loadMeshes(Model* model, fbx::Node* node)
 {
+    const std::vector<int>& present = model->meshData().indices();
+    indexOffset_ = present.empty() ? 0 : *std::max_element(present.begin(), present.end()) + 1;
     walk(model, node, &FbxLoader::readMesh);
+    if (model->kind() == MODEL_KIND_STATIC) {
+        // The vertex lists hold one vertex per corner over all meshes, in corner order, so the
+        // element draws read them through 0, 1, 2, ...
+        MeshData& data = model->meshData();
+        std::vector<int> sequence(data.positions().size());
+        std::iota(sequence.begin(), sequence.end(), 0);
+        data.setIndices(std::move(sequence));
+    }
 }
 
 void FbxLoader::loadColliders(Model* model, fbx::Node* node)
@@ -162,14 +173,14 @@ void FbxLoader::readIndices(Model* model, fbx::Mesh* mesh, const MeshTriangles& 
     if (model->kind() != MODEL_KIND_ANIMATED) {
         return;
     }
-    const std::vector<int>& present = model->meshData().indices();
-    const int offset = present.empty() ? 0 : *std::max_element(present.begin(), present.end()) + 1;
+    const int offset = indexOffset_;
     std::vector<int> indices;
     indices.reserve(triangles.corners.size());
     for (const int k : triangles.corners) {
         indices.push_back(mesh->polygonVertices()[static_cast<std::size_t>(k)] + offset);
+        indexOffset_ = std::max(indexOffset_, indices.back() + 1);
     }
-    model->meshData().appendIndices(indices);
+    model->meshData().appendIndices(std::move(indices));
 }
 
 std::vector<Vector4> FbxLoader::readControlPoints(fbx::Mesh* mesh)
@@ -413,13 +424,6 @@ void FbxLoader::expandTriangles(Model* model, fbx::Mesh* mesh, const NodeTransfo
         data.addDebugLinePoint(p);
         data.addDebugLinePoint(p.add(n));
     }
-    // The vertex lists hold one vertex per corner over all meshes, in corner order, so the
-    // element draws read them through 0, 1, 2, ...
-    std::vector<int> sequence(data.positions().size());
-    for (std::size_t v = 0; v < sequence.size(); ++v) {
-        sequence[v] = static_cast<int>(v);
-    }
-    data.setIndices(sequence);
 }
 
 void FbxLoader::readColliderMesh(Model* model, fbx::Mesh* mesh, fbx::Node* node, const MeshTriangles& triangles)

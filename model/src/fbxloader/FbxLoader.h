@@ -79,6 +79,9 @@ private:
     fbx::Manager* manager_ = nullptr;
     fbx::IOSettings* ioSettings_ = nullptr;
     fbx::Scene* importedScene_ = nullptr;
+    // Kind 1: the largest index in the model's list + 1, the offset of the next mesh's indices,
+    // kept up to date through a walk instead of searched for at each mesh.
+    int indexOffset_ = 0;
 };
 
 // The entry name of a texture file: its file name with its last folder (separators kept), or the
