@@ -2,6 +2,7 @@
 // that a block freed by another family or thread than the one that made it is still counted right.
 #include "tests/support/AllocationMeter.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <malloc.h>
 #include <new>
@@ -12,6 +13,9 @@ struct ThreadCounts {
     uint64_t allocated = 0;
     int64_t held = 0;
     int64_t peak = 0;
+    // Blocks above this size are refused.
+    uint64_t largestBlock = UINT64_MAX;
+    int refusals = 0;
 };
 
 thread_local ThreadCounts COUNTS;
@@ -26,8 +30,20 @@ void noteAllocation(void* block)
     }
 }
 
+bool refused(std::size_t bytes)
+{
+    if (bytes <= COUNTS.largestBlock) {
+        return false;
+    }
+    ++COUNTS.refusals;
+    return true;
+}
+
 void* allocate(std::size_t bytes) noexcept
 {
+    if (refused(bytes)) {
+        return nullptr;
+    }
     void* block = std::malloc(bytes == 0 ? 1 : bytes);
     noteAllocation(block);
     return block;
@@ -35,6 +51,9 @@ void* allocate(std::size_t bytes) noexcept
 
 void* allocateAligned(std::size_t bytes, std::align_val_t alignment) noexcept
 {
+    if (refused(bytes)) {
+        return nullptr;
+    }
     void* block = nullptr;
     const std::size_t align = static_cast<std::size_t>(alignment);
     if (posix_memalign(&block, align < sizeof(void*) ? sizeof(void*) : align, bytes == 0 ? 1 : bytes) != 0) {
@@ -74,6 +93,15 @@ uint64_t AllocationMeter::peakBytes() const
 {
     return COUNTS.peak > heldAtStart_ ? static_cast<uint64_t>(COUNTS.peak - heldAtStart_) : 0;
 }
+
+LargeBlockRefusal::LargeBlockRefusal(uint64_t bytes) : before_(COUNTS.largestBlock), refusalsAtStart_(COUNTS.refusals)
+{
+    COUNTS.largestBlock = bytes;
+}
+
+LargeBlockRefusal::~LargeBlockRefusal() { COUNTS.largestBlock = before_; }
+
+int LargeBlockRefusal::refusals() const { return COUNTS.refusals - refusalsAtStart_; }
 
 void* operator new(std::size_t bytes) { return orThrow(allocate(bytes)); }
 void* operator new[](std::size_t bytes) { return orThrow(allocate(bytes)); }

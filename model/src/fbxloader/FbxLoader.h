@@ -2,6 +2,7 @@
 // texture, and collider records.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -24,16 +25,23 @@ class Model;
 
 class FbxLoader {
 public:
+    // The most triangle corners one walk lays out, counting a mesh again for every node that holds
+    // it: 8,388,608 corners, 2.8 million triangles, take about 640 MB in a static model's lists
+    // (76 bytes a corner) and as much again on upload. The show's tree has a few thousand, and a
+    // real export of a million triangles three million.
+    static constexpr std::size_t MAX_CORNERS = std::size_t{1} << 23;
+
     // Imports the whole file; failures are printed and leave the scene empty.
     explicit FbxLoader(std::string path);
     ~FbxLoader();
     FbxLoader(const FbxLoader&) = delete;
     FbxLoader& operator=(const FbxLoader&) = delete;
 
-    // Null when the manager could not be created.
+    // Null when the manager could not be created or the import ran out of memory.
     fbx::Scene* scene() const { return importedScene_; }
     // Depth-first walks over the node's descendants, each node before its children. A polygon
-    // that cannot be triangulated is reported and left out.
+    // that cannot be triangulated is reported and left out; meshes of more than MAX_CORNERS
+    // corners in all are reported and none is read.
     void loadMeshes(Model* model, fbx::Node* node);
     void loadColliders(Model* model, fbx::Node* node);
 
@@ -57,6 +65,7 @@ private:
     using MeshRead = void (FbxLoader::*)(Model*, fbx::Mesh*, fbx::Node*, const MeshTriangles&);
 
     void walk(Model* model, fbx::Node* node, MeshRead read);
+    static std::size_t plannedCorners(const std::vector<fbx::Node*>& meshNodes);
     static void reportRefused(const fbx::Mesh& mesh, const std::vector<RefusedPolygon>& refused);
     void readMesh(Model* model, fbx::Mesh* mesh, fbx::Node* node, const MeshTriangles& triangles);
     void readIndices(Model* model, fbx::Mesh* mesh, const MeshTriangles& triangles);
