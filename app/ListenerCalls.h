@@ -1,5 +1,5 @@
-// The one way an append-only list of callables is called: in list order, over the entries present
-// when the call began, each entry through a copy of its own.
+// The one way a list of callables is called: in list order, over the entries present when the
+// call began, each entry through a copy of its own; and the one way its later entries go.
 #pragma once
 
 #include <cstddef>
@@ -12,5 +12,14 @@ void callEach(const std::vector<Listener>& listeners, const Args&... args)
     for (std::size_t i = 0; i < end; ++i) {
         Listener listener = listeners[i];
         listener(args...);
+    }
+}
+
+// Takes off the entries after the first length.
+template <typename Listener>
+void dropAfter(std::vector<Listener>& listeners, std::size_t length)
+{
+    if (listeners.size() > length) {
+        listeners.erase(listeners.begin() + static_cast<std::ptrdiff_t>(length), listeners.end());
     }
 }

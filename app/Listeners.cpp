@@ -18,6 +18,20 @@ void addPerFrameListener(FrameListener listener) { PER_FRAME_LISTENERS->push_bac
 void setPreFrameCallback(FrameListener callback) { *PRE_FRAME_CALLBACK = std::move(callback); }
 void setPostFrameCallback(FrameListener callback) { *POST_FRAME_CALLBACK = std::move(callback); }
 
+ListenerMark markListeners()
+{
+    return {KEY_PRESS_LISTENERS->size(), KEY_RELEASE_LISTENERS->size(), MOUSE_MOVE_LISTENERS->size(),
+        PER_FRAME_LISTENERS->size()};
+}
+
+void dropListenersAfter(const ListenerMark& mark)
+{
+    dropAfter(*KEY_PRESS_LISTENERS, mark.keyPress);
+    dropAfter(*KEY_RELEASE_LISTENERS, mark.keyRelease);
+    dropAfter(*MOUSE_MOVE_LISTENERS, mark.mouseMove);
+    dropAfter(*PER_FRAME_LISTENERS, mark.perFrame);
+}
+
 void dispatchKeyPress(int key, int scancode, int mods) { callEach(*KEY_PRESS_LISTENERS, key, scancode, mods); }
 void dispatchKeyRelease(int key, int scancode, int mods) { callEach(*KEY_RELEASE_LISTENERS, key, scancode, mods); }
 void dispatchMouseMove(double x, double y) { callEach(*MOUSE_MOVE_LISTENERS, x, y); }

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "app/ListenerCalls.h"
+
 MasterClock* MASTER_CLOCK_INSTANCE = nullptr;
 
 namespace {
@@ -59,10 +61,34 @@ void MasterClock::start()
     auxiliaryThread_ = std::thread(&MasterClock::auxiliaryLoop, this);
 }
 
+void MasterClock::stop()
+{
+    if (!tickThread_.joinable()) {
+        return;
+    }
+    stopping_.store(true);
+    tickThread_.join();
+    rateThread_.join();
+    auxiliaryThread_.join();
+    stopping_.store(false);
+}
+
+MasterClock::Mark MasterClock::mark() const
+{
+    return {rateListeners_.size(), auxiliaryListeners_.size(), tickListeners_.size()};
+}
+
+void MasterClock::dropListenersAfter(const Mark& mark)
+{
+    dropAfter(rateListeners_, mark.rate);
+    dropAfter(auxiliaryListeners_, mark.auxiliary);
+    dropAfter(tickListeners_, mark.tick);
+}
+
 void MasterClock::tickLoop()
 {
     bool first = true;
-    for (;;) {
+    while (!stopping_.load()) {
         const SteadyClock::time_point start = SteadyClock::now();
         if (!first) {
             for (const Listener& listener : tickListeners_) {
@@ -90,7 +116,7 @@ void MasterClock::auxiliaryLoop()
 void MasterClock::countedLoop(const std::vector<Listener>& listeners, const int& periodMs)
 {
     int counter = 0;
-    for (;;) {
+    while (!stopping_.load()) {
         const SteadyClock::time_point start = SteadyClock::now();
         if (counter == periodMs) {
             for (const Listener& listener : listeners) {

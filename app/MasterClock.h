@@ -1,7 +1,10 @@
 // Process-wide tick clock: three threads calling listener lists with fixed nominal steps.
-// Created on first use, filled during set-up, started once, never stopped or destroyed.
+// Created on first use, filled during set-up and started; never destroyed. The show never stops
+// it; a scene that is torn down stops it and takes its own listeners off again.
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -14,6 +17,12 @@ constexpr int MAX_FRAME_RATE = 1000;
 class MasterClock {
 public:
     using Listener = std::function<void(int)>;
+    // The lengths of the three listener lists at one moment.
+    struct Mark {
+        std::size_t rate = 0;
+        std::size_t auxiliary = 0;
+        std::size_t tick = 0;
+    };
 
     MasterClock() = default;
     MasterClock(const MasterClock&) = delete;
@@ -28,6 +37,13 @@ public:
     void addTickListener(Listener listener);
     // Starts the three threads; once they run, a further call does nothing.
     void start();
+    // Ends the three threads after their current step and joins them; start runs them again.
+    // Does nothing while they do not run.
+    void stop();
+
+    Mark mark() const;
+    // Takes off every listener added after the mark. Only while the threads do not run.
+    void dropListenersAfter(const Mark& mark);
 
     int ratePeriodMs() const { return ratePeriodMs_; }
 
@@ -36,7 +52,7 @@ private:
     void rateLoop();
     void auxiliaryLoop();
     // Calls the listeners with periodMs once every periodMs one-millisecond sleeps.
-    static void countedLoop(const std::vector<Listener>& listeners, const int& periodMs);
+    void countedLoop(const std::vector<Listener>& listeners, const int& periodMs);
 
     std::vector<Listener> rateListeners_;
     std::vector<Listener> auxiliaryListeners_;
@@ -46,6 +62,7 @@ private:
     std::thread auxiliaryThread_;
     int ratePeriodMs_ = 16;
     const int auxiliaryPeriodMs_ = 16;
+    std::atomic<bool> stopping_{false};
 };
 
 extern MasterClock* MASTER_CLOCK_INSTANCE;

@@ -1,8 +1,9 @@
 // Frame-time benchmark of the real scene: warm-up frames, then measured frames of four kinds
 // (free-running frames; the two callbacks and the listeners, each between glFinish calls; the
 // passes, each between glFinish calls; the passes inside GL_TIME_ELAPSED queries). Prints the
-// median and spread of every time, the time from start to the first frame and the peak memory
-// as a table, and writes them as CSV:
+// median and spread of every time, the start-up (each construction step, then each pass of the
+// first frame between glFinish calls, then the second frame) and the peak memory as a table, and
+// writes them as CSV:
 //   frame_benchmark [--warm-up N] [--frames N] [--csv FILE]     (run from build/stage/bin)
 #include <array>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/gl/GlLoader.h"
@@ -25,8 +27,12 @@
 
 namespace {
 
+const char* const START_UP = "start-up";
 const char* const FREE_FRAMES = "frames, free-running";
 const char* const FINISHED_PASSES = "passes, glFinish on both sides";
+
+// Taken during static initialisation, as the floor tool takes its process start.
+const double PROCESS_START_MS = clockMs();
 
 struct Options {
     int warmUp = 5;
@@ -153,7 +159,6 @@ void timePasses(const std::vector<FrameStep>& steps, int frames, const std::stri
 
 int main(int argc, char** argv)
 {
-    const double started = clockMs();
     Options options;
     if (!parseOptions(argc, argv, options)) {
         std::cerr << "usage: frame_benchmark [--warm-up N (>= 1)] [--frames N (>= 1)] [--csv FILE]\n";
@@ -166,20 +171,39 @@ int main(int argc, char** argv)
     // The main loop then returns at once and the constructor comes back with the scene built.
     // The scene is never destroyed, as in the show: the clock threads use it until the exit.
     EXIT_REQUESTED = true;
-    const SceneManager* scene = new SceneManager(&argc, argv, 1920, 1080, 0.1f, 1000.0f);
+    std::vector<std::pair<std::string, double>> constructionSteps;
+    double stepStart = clockMs();
+    const SceneManager* scene = new SceneManager(&argc, argv, 1920, 1080, 0.1f, 1000.0f, SceneClock::Running,
+        [&constructionSteps, &stepStart](const char* step) {
+            const double now = clockMs();
+            constructionSteps.emplace_back(step, now - stepStart);
+            stepStart = now;
+        });
     const double built = clockMs();
-    runFrame(WINDOW);
+    // The first frame pass by pass, so that what is done once at a first draw shows where it falls.
+    const std::vector<FrameStep> steps = scenePasses(*scene);
+    const std::vector<double> firstPasses = runFinished(steps);
     const double firstFrame = clockMs();
-    table.add("start-up", "scene construction", "ms", built - started);
-    table.add("start-up", "first frame", "ms", firstFrame - built);
-    table.add("start-up", "start to first frame", "ms", firstFrame - started);
+    runFrame(WINDOW);
+    const double secondFrame = clockMs();
 
-    for (int f = 1; f < options.warmUp; ++f) {
+    table.add(START_UP, "scene construction", "ms", built - PROCESS_START_MS);
+    table.add(START_UP, "first frame", "ms", firstFrame - built);
+    table.add(START_UP, "start to first frame", "ms", firstFrame - PROCESS_START_MS);
+    table.add(START_UP, "second frame, free-running", "ms", secondFrame - firstFrame);
+    for (const auto& [step, ms] : constructionSteps) {
+        table.add(START_UP, "construction: " + step, "ms", ms);
+    }
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+        table.add(START_UP, "first frame: " + steps[k].name, "ms", firstPasses[k]);
+    }
+
+    // The first and the second frame count among the warm-up frames.
+    for (int f = 2; f < options.warmUp; ++f) {
         runFrame(WINDOW);
     }
     timeFreeFrames(options.frames, table);
     timeCallbacks(options.frames, table);
-    const std::vector<FrameStep> steps = scenePasses(*scene);
     timePasses(steps, options.frames, FINISHED_PASSES, runFinished, table);
     TimerQueries queries(steps.size());
     timePasses(steps, options.frames, "passes, GL_TIME_ELAPSED queries, no glFinish",

@@ -7,6 +7,7 @@
 #include "app/MasterClock.h"
 #include "app/ViewBroadcaster.h"
 #include "app/ViewManager.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/gl/GlLoader.h"
 #include "renderer/DeferredPass.h"
 #include "renderer/DirectionalShadows.h"
@@ -41,22 +42,42 @@ Light* makeLight(TransformBlock lightBlock, int type, int effectMode, Vector4 co
     return new Light(VIEW_BROADCASTER, lightBlock, type, effectMode, colour, castsShadow);
 }
 
-SceneManager::SceneManager(int* argc, char** argv, int width, int height, float near, float far, SceneClock clock)
+SceneManager::SceneManager(int* argc, char** argv, int width, int height, float near, float far, SceneClock clock,
+    const ConstructionStepDone& stepDone)
+    : listenerMark_(markListeners()), clockMark_(MasterClock::instance()->mark())
 {
+    const auto done = [&stepDone](const char* step) {
+        if (stepDone) {
+            stepDone(step);
+        }
+    };
+    // Before any render target exists: what the audio layer forks then leaves no page write-protected.
+    AudioSystem::prepareProcess();
     viewManager_ = new ViewManager(argc, argv, width, height);
     publishViewBroadcaster(viewManager_);
+    done("window, context and camera");
     deferredPass_ = new DeferredPass();
+    done("deferred pass");
     forwardPass_ = new ForwardPass();
+    done("forward pass");
     directionalShadows_ = new DirectionalShadows(DIRECTIONAL_SHADOW_SIZE, DIRECTIONAL_SHADOW_SIZE);
+    done("directional shadows");
     pointShadows_ = new PointShadows(POINT_SHADOW_SIZE, POINT_SHADOW_SIZE);
+    done("point shadows");
     ssao_ = new SsaoPass();
+    done("SSAO pass");
     water_ = new Water(viewManager_->broadcaster());
+    done("water");
     music_ = new MusicPlayer();
+    done("music player");
     font_ = new Font("ubuntu_mono_regular.fnt");
+    done("font");
     setPreFrameCallback([this] { shadowPass(); });
     setPostFrameCallback([this] { render(); });
     addLandscape(models_);
+    done("landscape");
     addLights();
+    done("lights");
     if (clock == SceneClock::Running) {
         MasterClock::instance()->start();
     }
@@ -64,6 +85,7 @@ SceneManager::SceneManager(int* argc, char** argv, int width, int height, float 
     viewManager_->setProjection(static_cast<unsigned>(width), static_cast<unsigned>(height), near, far);
     viewManager_->setCamera(Matrix::inverseTranslation(7.0f, -0.68f, -5.0f), Matrix::inverseRotationY(-45.0f), Matrix());
     viewManager_->setTargets(models_);
+    done("clock, music, projection and camera");
     viewManager_->run();
 }
 
@@ -98,6 +120,15 @@ void SceneManager::addLights()
 
 SceneManager::~SceneManager()
 {
+    MasterClock* clock = MasterClock::instance();
+    clock->stop();
+    clock->dropListenersAfter(clockMark_);
+    dropListenersAfter(listenerMark_);
+    setPreFrameCallback(nullptr);
+    setPostFrameCallback(nullptr);
+    if (VIEW_BROADCASTER == viewManager_->broadcaster()) {
+        VIEW_BROADCASTER = nullptr;
+    }
     // What is registered with the camera's broadcaster goes before the camera that owns it.
     for (Model* model : models_) {
         delete model;

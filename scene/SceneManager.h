@@ -3,8 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
+#include "app/Listeners.h"
+#include "app/MasterClock.h"
 #include "app/TransformBlock.h"
 #include "app/Vector4.h"
 
@@ -27,11 +30,16 @@ constexpr double SCROLL_MS_PER_UNIT = 3000.0;
 // A held clock is never started: every day time stays where the caller sets it (pinned pictures).
 enum class SceneClock { Running, Held };
 
+// Called with the name of each construction step as it ends (the benchmark's start-up table).
+using ConstructionStepDone = std::function<void(const char* step)>;
+
 class SceneManager {
 public:
     // Does not return while the show runs: the process ends inside the main loop.
     SceneManager(int* argc, char** argv, int width, int height, float near, float far,
-        SceneClock clock = SceneClock::Running);
+        SceneClock clock = SceneClock::Running, const ConstructionStepDone& stepDone = {});
+    // Stops the clock and takes the scene's listeners and callbacks off every list before it frees
+    // anything: no thread or dispatch reaches a freed object. The clock stays stopped.
     ~SceneManager();
     SceneManager(const SceneManager&) = delete;
     SceneManager& operator=(const SceneManager&) = delete;
@@ -62,6 +70,9 @@ private:
     void renderScene();
     void drawText(float x);
 
+    // The lists' lengths before the scene added to them.
+    ListenerMark listenerMark_;
+    MasterClock::Mark clockMark_;
     ViewManager* viewManager_ = nullptr;
     std::vector<Model*> models_;
     std::vector<Light*> lights_;

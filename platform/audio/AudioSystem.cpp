@@ -26,6 +26,12 @@ bool isMissing(const std::string& path)
 
 } // namespace
 
+void AudioSystem::prepareProcess()
+{
+    // SDL connects to D-Bus in every initialisation, this one with no subsystem included.
+    SDL_Init(0);
+}
+
 AudioResult AudioSystem::create(std::unique_ptr<AudioSystem>& system)
 {
     if (SYSTEM_EXISTS.exchange(true)) {

@@ -13,6 +13,10 @@ class AudioSound;
 
 class AudioSystem {
 public:
+    // What the layer below sets up once per process. Without a session bus this forks a bus
+    // launcher, which write-protects every page the process holds until each is written again,
+    // one fault a page: call it before the large allocations.
+    static void prepareProcess();
     // Fills system with a new, uninitialised system; SYSTEM_IN_USE while another one exists.
     static AudioResult create(std::unique_ptr<AudioSystem>& system);
     // Stops playback, frees every stream and closes the sound device.

@@ -25,13 +25,6 @@ AffineMatrix axisRotation(int axis, double degrees)
     return m;
 }
 
-double determinant3(const AffineMatrix& m)
-{
-    return m.at(0, 0) * (m.at(1, 1) * m.at(2, 2) - m.at(1, 2) * m.at(2, 1)) -
-           m.at(0, 1) * (m.at(1, 0) * m.at(2, 2) - m.at(1, 2) * m.at(2, 0)) +
-           m.at(0, 2) * (m.at(1, 0) * m.at(2, 1) - m.at(1, 1) * m.at(2, 0));
-}
-
 } // namespace
 
 AffineMatrix::AffineMatrix()
@@ -107,7 +100,7 @@ Double3 AffineMatrix::scaling() const
     for (int c = 0; c < 3; ++c) {
         s[c] = std::sqrt(m_[0][c] * m_[0][c] + m_[1][c] * m_[1][c] + m_[2][c] * m_[2][c]);
     }
-    if (determinant3(*this) < 0.0) {
+    if (determinant() < 0.0) {
         for (double& v : s) {
             v = -v;
         }
@@ -151,6 +144,12 @@ bool AffineMatrix::rebuildsFromParts() const
         }
     }
     return difference <= 1e-6 * largest;
+}
+
+double AffineMatrix::determinant() const
+{
+    return m_[0][0] * (m_[1][1] * m_[2][2] - m_[1][2] * m_[2][1]) - m_[0][1] * (m_[1][0] * m_[2][2] - m_[1][2] * m_[2][0]) +
+           m_[0][2] * (m_[1][0] * m_[2][1] - m_[1][1] * m_[2][0]);
 }
 
 Double4 AffineMatrix::transformPoint(const Double4& p) const

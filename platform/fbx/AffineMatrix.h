@@ -34,6 +34,8 @@ public:
     // True when translation(), rotation() and scaling() rebuild this transform's rotation and
     // scale part to within 1e-6 of its largest element: false for a shear.
     bool rebuildsFromParts() const;
+    // Of the rotation and scale part: negative for a transform that mirrors.
+    double determinant() const;
 
     Double4 transformPoint(const Double4& p) const;
 

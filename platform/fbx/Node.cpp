@@ -24,23 +24,32 @@ Double3 Node::vector3(const std::string& property, const Double3& fallback) cons
     return {p->number(0), p->number(1), p->number(2)};
 }
 
+// Pre- and post-rotation and the rotation order count only on a node with rotation active.
+bool Node::rotationActive() const
+{
+    const Property* active = findProperty("RotationActive");
+    return active != nullptr && active->number(0) != 0.0;
+}
+
+RotationOrder Node::rotationOrder() const
+{
+    const Property* orderProperty = findProperty("RotationOrder");
+    if (!rotationActive() || orderProperty == nullptr) {
+        return RotationOrder::XYZ;
+    }
+    const double code = orderProperty->number(0);
+    // 6, spheric XYZ, reads as XYZ; anything else unknown too.
+    return code >= 0.0 && code <= 5.0 ? static_cast<RotationOrder>(static_cast<int>(code)) : RotationOrder::XYZ;
+}
+
 AffineMatrix Node::evaluateLocalTransform() const
 {
     const Double3 zero{0.0, 0.0, 0.0};
-    const Property* active = findProperty("RotationActive");
-    // Pre- and post-rotation and the rotation order count only on a node with rotation active.
-    const bool rotationActive = active != nullptr && active->number(0) != 0.0;
-    RotationOrder order = RotationOrder::XYZ;
-    const Property* orderProperty = findProperty("RotationOrder");
-    if (rotationActive && orderProperty != nullptr) {
-        const double code = orderProperty->number(0);
-        // 6, spheric XYZ, reads as XYZ; anything else unknown too.
-        order = code >= 0.0 && code <= 5.0 ? static_cast<RotationOrder>(static_cast<int>(code)) : RotationOrder::XYZ;
-    }
+    const bool active = rotationActive();
     const AffineMatrix preRotation =
-        AffineMatrix::rotation(rotationActive ? vector3("PreRotation", zero) : zero, RotationOrder::XYZ);
+        AffineMatrix::rotation(active ? vector3("PreRotation", zero) : zero, RotationOrder::XYZ);
     const AffineMatrix postRotation =
-        AffineMatrix::rotation(rotationActive ? vector3("PostRotation", zero) : zero, RotationOrder::XYZ);
+        AffineMatrix::rotation(active ? vector3("PostRotation", zero) : zero, RotationOrder::XYZ);
     const Double3 rotationPivot = vector3("RotationPivot", zero);
     const Double3 scalingPivot = vector3("ScalingPivot", zero);
     const Double3 inverseRotationPivot{-rotationPivot[0], -rotationPivot[1], -rotationPivot[2]};
@@ -48,7 +57,7 @@ AffineMatrix Node::evaluateLocalTransform() const
 
     return AffineMatrix::translation(vector3("Lcl Translation", zero)) *
            AffineMatrix::translation(vector3("RotationOffset", zero)) * AffineMatrix::translation(rotationPivot) *
-           preRotation * AffineMatrix::rotation(vector3("Lcl Rotation", zero), order) *
+           preRotation * AffineMatrix::rotation(vector3("Lcl Rotation", zero), rotationOrder()) *
            postRotation.transposedRotation() * AffineMatrix::translation(inverseRotationPivot) *
            AffineMatrix::translation(vector3("ScalingOffset", zero)) * AffineMatrix::translation(scalingPivot) *
            AffineMatrix::scaling(vector3("Lcl Scaling", {1.0, 1.0, 1.0})) *
@@ -66,6 +75,20 @@ AffineMatrix Node::evaluateGlobalTransform() const
         (*n)->global_ = parent ? *parent->global_ * (*n)->evaluateLocalTransform() : (*n)->evaluateLocalTransform();
     }
     return *global_;
+}
+
+std::optional<AffineMatrix> Node::geometricTransform() const
+{
+    const Double3 zero{0.0, 0.0, 0.0};
+    const Double3 one{1.0, 1.0, 1.0};
+    const Double3 translation = vector3("GeometricTranslation", zero);
+    const Double3 rotation = vector3("GeometricRotation", zero);
+    const Double3 scaling = vector3("GeometricScaling", one);
+    if (translation == zero && rotation == zero && scaling == one) {
+        return std::nullopt;
+    }
+    return AffineMatrix::translation(translation) * AffineMatrix::rotation(rotation, rotationOrder()) *
+           AffineMatrix::scaling(scaling);
 }
 
 } // namespace fbx

@@ -33,9 +33,15 @@ public:
     // The parent's global transform times the local one. Computed once for each node, on first
     // use after the scene is built, so that the nodes of a deep chain do not each walk it.
     AffineMatrix evaluateGlobalTransform() const;
+    // T x R x S of the node's GeometricTranslation, GeometricRotation (in the order of its Lcl
+    // Rotation) and GeometricScaling: it places the node's own mesh and none of its children.
+    // Empty when they are all at their defaults.
+    std::optional<AffineMatrix> geometricTransform() const;
 
 private:
     Double3 vector3(const std::string& property, const Double3& fallback) const;
+    bool rotationActive() const;
+    RotationOrder rotationOrder() const;
 
     Node* parent_ = nullptr;
     mutable std::optional<AffineMatrix> global_;

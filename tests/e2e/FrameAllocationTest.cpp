@@ -94,9 +94,9 @@ TEST(FrameAllocationTest, FramesAllocateOnlyWhatTheSceneAllows)
         {"per-frame-listeners", 7,
             "texture lookups take their name by value: the terrain's entry and its four ground layers, the trees' "
             "two entries"},
-        {"render-callback", 1 + 2 + 3,
-            "the greeting string, the G-buffer texture lists of the occlusion and lighting draws, the forward "
-            "pass's texture lookups (the terrain's entry, the trees' two)"},
+        {"render-callback", 1 + 2,
+            "the greeting string and the G-buffer texture lists of the occlusion and lighting draws; the forward "
+            "pass looks its textures up once"},
         {"swap-and-poll", 0, "nothing"},
     };
     for (const auto& budget : budgets) {

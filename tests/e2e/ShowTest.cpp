@@ -1,5 +1,6 @@
 // The staged show run whole on an X server of its own: what it prints, what it draws, how it
 // answers the keys and the mouse, and how it ends.
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/FrameWatch.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/StagedProgram.h"
 
@@ -18,8 +20,10 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// llvmpipe draws a frame of the show in a fraction of a second to a few seconds.
-constexpr auto FRAME_WAIT_LIMIT = 20s;
+// The show ends by itself this long after its window opens.
+constexpr auto SHOW_LENGTH = 77s;
+// Captures while waiting for a frame.
+constexpr auto CAPTURE_PAUSE = 250ms;
 
 std::vector<std::string> lines(const std::string& text)
 {
@@ -33,60 +37,86 @@ std::vector<std::string> lines(const std::string& text)
 
 class ShowTest : public ::testing::Test {
 protected:
+    using Clock = std::chrono::steady_clock;
+
     void SetUp() override { start(); }
 
-    // A new run of the show, once its first frame is on the screen.
+    // A new run of the show, once its first frames are on the screen. However long the start-up
+    // takes, the checks begin after it.
     void start()
     {
         show = std::make_unique<StagedProgram>();
         ASSERT_FALSE(show->display().name().empty()) << "no X server";
         ASSERT_TRUE(show->waitForWindow(60s)) << show->process().errors();
+        // The timed exit is queued as the window opens.
+        showEnds_ = Clock::now() + SHOW_LENGTH;
         // Start-up (programs, textures, the three 8192 x 8192 depth maps) takes seconds before
         // the first frame reaches the screen; the window is black until then.
-        const auto deadline = std::chrono::steady_clock::now() + 90s;
-        while (Screenshot::capture(show->display().name()).meanBrightness() < 1.0 && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(200ms);
+        while (show->process().running() && Screenshot::capture(show->display().name()).meanBrightness() < 1.0) {
+            std::this_thread::sleep_for(CAPTURE_PAUSE);
         }
+        ASSERT_TRUE(show->process().running()) << "the show ended before its first frame\n" << show->process().errors();
         // The text starts at the right edge with the first frame and moves a unit per 3 s; its
         // place is taken as each frame ends, so a frame shown after 2 s shows it on the screen.
         std::this_thread::sleep_for(2s);
-        waitForFrames(1);
+        // Two frames, as an input check waits for: the first measure of what a check takes.
+        const Clock::time_point before = Clock::now();
+        ASSERT_TRUE(waitForFrames(2));
+        longestCheck_ = std::max(longestCheck_, Clock::now() - before);
+        checksInRun_ = 0;
+    }
+
+    // Ends this run and starts another unless `checks` more input checks fit, twice over, in what
+    // is left of its 77 s; judged by the longest check so far. Each run makes one check at least.
+    // Gives whether it restarted: the pictures taken so far are then of the run before.
+    bool makeRoomFor(int checks)
+    {
+        if (checksInRun_ == 0 || Clock::now() + 2 * checks * longestCheck_ < showEnds_) {
+            return false;
+        }
+        endWithEscape();
+        start();
+        return true;
     }
 
     Screenshot shot(const std::string& name)
     {
         Screenshot picture = Screenshot::capture(show->display().name());
+        EXPECT_FALSE(picture.empty()) << "the screenshot " << name << " failed";
         const std::string folder = SABLEWICK_TEST_BIN_DIR "/e2e-shots";
         std::filesystem::create_directories(folder);
         picture.save(folder + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" + name + ".png");
         return picture;
     }
 
-    // The text moves in every frame, so a new frame is a changed picture.
-    void waitForFrames(int count)
+    // Waits for count new frames for as long as the show runs; whether they came.
+    bool waitForFrames(int count)
     {
-        Screenshot last = Screenshot::capture(show->display().name());
-        const auto deadline = std::chrono::steady_clock::now() + FRAME_WAIT_LIMIT;
-        for (int seen = 0; seen < count && std::chrono::steady_clock::now() < deadline;) {
-            std::this_thread::sleep_for(250ms);
-            Screenshot next = Screenshot::capture(show->display().name());
-            if (next.differenceFrom(last) > 0.0) {
-                ++seen;
-                last = std::move(next);
-            }
-        }
+        const FrameWatch result = watchFrames([this] { return Screenshot::capture(show->display().name()); },
+            [this] { return show->process().running(); }, count, CAPTURE_PAUSE);
+        EXPECT_NE(result, FrameWatch::CaptureFailed) << "a screenshot failed";
+        EXPECT_NE(result, FrameWatch::Ended) << "the show ended before " << count << " frames showed";
+        return result == FrameWatch::Seen;
     }
 
-    // Input takes effect at the poll that ends the frame in progress and shows in the frame after it.
-    void waitForInput() { waitForFrames(2); }
+    // Input takes effect at the poll that ends the frame in progress and shows in the frame after
+    // it. The check began at `began`, when the input was sent.
+    Screenshot afterInput(Clock::time_point began, const std::string& name)
+    {
+        waitForFrames(2);
+        // The show ends by itself after 77 s; a picture of the empty screen would prove nothing.
+        EXPECT_TRUE(show->process().running()) << "the show ended before " << name << " was checked";
+        Screenshot picture = shot(name);
+        longestCheck_ = std::max(longestCheck_, Clock::now() - began);
+        ++checksInRun_;
+        return picture;
+    }
 
     Screenshot afterKey(const std::string& key, const std::string& name)
     {
+        const Clock::time_point began = Clock::now();
         EXPECT_EQ(show->xdotool("key " + key), 0);
-        waitForInput();
-        // The show ends by itself after 77 s; a picture of the empty screen would prove nothing.
-        EXPECT_TRUE(show->process().running()) << "the show ended before key " << key << " was checked";
-        return shot(name);
+        return afterInput(began, name);
     }
 
     void endWithEscape()
@@ -98,6 +128,11 @@ protected:
     }
 
     std::unique_ptr<StagedProgram> show;
+
+private:
+    Clock::time_point showEnds_;
+    Clock::duration longestCheck_ = Clock::duration::zero();
+    int checksInRun_ = 0;
 };
 
 // Day, dusk or night: the sky boxes lean to blue and are never black.
@@ -161,17 +196,19 @@ TEST_F(ShowTest, FirstFramesShowTheLitLandscapeFiresTextAndTheSky)
 }
 
 // Each view must reach the screen, and a slow machine draws a frame every few seconds: the keys
-// are shared between two runs of the show so that each run ends its checks well within 77 s.
+// are shared among as many runs of the show as it takes for each run to end its checks within
+// its 77 s, however long its start took.
 TEST_F(ShowTest, DigitKeysShowTheDebugViewsAndOneReturnsToTheLitView)
 {
-    constexpr int FIRST_KEY_OF_SECOND_RUN = 6;
+    int run = 0;
     Screenshot lit = shot("lit");
     std::vector<Screenshot> views;
     for (int key = 2; key <= 8; ++key) {
-        if (key == FIRST_KEY_OF_SECOND_RUN) {
-            ASSERT_NO_FATAL_FAILURE(endWithEscape());
-            ASSERT_NO_FATAL_FAILURE(start());
-            lit = shot("lit-second-run");
+        // Key 8 and the return to the lit view after it go in one run.
+        bool restarted = false;
+        ASSERT_NO_FATAL_FAILURE(restarted = makeRoomFor(key == 8 ? 2 : 1));
+        if (restarted) {
+            lit = shot("lit-run" + std::to_string(++run));
         }
         views.push_back(afterKey(std::to_string(key), "view" + std::to_string(key)));
         EXPECT_GT(views.back().differenceFrom(lit), 6.0) << "key " << key;
@@ -191,27 +228,39 @@ TEST_F(ShowTest, DigitKeysShowTheDebugViewsAndOneReturnsToTheLitView)
     endWithEscape();
 }
 
+// Each change is checked against the picture just before it, so a check that needs a new run
+// of the show takes that picture again; Q and G go in one run.
 TEST_F(ShowTest, MovementKeysMouseAndFollowChangeTheView)
 {
     // The first view holds trees and fires, so the turn shows before W may leave them behind.
     const Screenshot start = shot("start");
+    Clock::time_point began = Clock::now();
     for (int step = 0; step < 6; ++step) {
         ASSERT_EQ(show->xdotool("mousemove 200 540"), 0);
         ASSERT_EQ(show->xdotool("mousemove 960 540"), 0);
     }
-    waitForInput();
-    const Screenshot turned = shot("mouse");
-    EXPECT_GT(turned.differenceFrom(start), 4.0) << "the mouse turns the camera";
+    Screenshot before = afterInput(began, "mouse");
+    EXPECT_GT(before.differenceFrom(start), 4.0) << "the mouse turns the camera";
 
+    bool restarted = false;
+    ASSERT_NO_FATAL_FAILURE(restarted = makeRoomFor(1));
+    if (restarted) {
+        before = shot("before-w");
+    }
+    began = Clock::now();
     ASSERT_EQ(show->xdotool("keydown w"), 0);
     std::this_thread::sleep_for(2s);
     ASSERT_EQ(show->xdotool("keyup w"), 0);
-    waitForInput();
-    const Screenshot moved = shot("w");
-    EXPECT_GT(moved.differenceFrom(turned), 4.0) << "W moves the camera";
+    const Screenshot moved = afterInput(began, "w");
+    EXPECT_GT(moved.differenceFrom(before), 4.0) << "W moves the camera";
 
+    before = moved;
+    ASSERT_NO_FATAL_FAILURE(restarted = makeRoomFor(2));
+    if (restarted) {
+        before = shot("before-q");
+    }
     const Screenshot following = afterKey("q", "q");
-    EXPECT_GT(following.differenceFrom(moved), 4.0) << "Q follows the trees";
+    EXPECT_GT(following.differenceFrom(before), 4.0) << "Q follows the trees";
     const Screenshot free = afterKey("g", "g");
     EXPECT_GT(free.differenceFrom(following), 4.0) << "G returns to the free camera";
     endWithEscape();

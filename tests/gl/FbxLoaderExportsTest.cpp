@@ -1,24 +1,19 @@
 // Models exported by a modelling tool (tests/fixtures/fbx, binary FBX 7.4 and an ASCII copy of
 // each): the loader's lists against Assimp's reading of the same files.
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <fstream>
-#include <map>
 #include <sstream>
 
-#include <assimp/Importer.hpp>
-#include <assimp/postprocess.h>
-#include <assimp/scene.h>
 #include <gtest/gtest.h>
 
+#include "tests/gl/AssimpCorners.h"
+#include "tests/gl/FlatNormals.h"
 #include "tests/gl/LoaderFixtures.h"
 #include "tests/gl/LoaderMessages.h"
 #include "tests/gl/ModelFileFolder.h"
 
 namespace {
-
-using Point = std::array<long long, 3>;
 
 std::string fixture(const std::string& name)
 {
@@ -27,67 +22,6 @@ std::string fixture(const std::string& name)
     bytes << in.rdbuf();
     EXPECT_FALSE(bytes.str().empty()) << name;
     return bytes.str();
-}
-
-// Corners on a grid of 1e-3 units, so that two readers' rounding agrees.
-Point gridPoint(double x, double y, double z)
-{
-    return {std::llround(x * 1000.0), std::llround(y * 1000.0), std::llround(z * 1000.0)};
-}
-
-// Assimp's world-space corners by material name, and the summed area of its triangles.
-struct AssimpCorners {
-    std::map<std::string, std::vector<Point>> byMaterial;
-    double area = 0.0;
-};
-
-void collect(const aiScene& scene, const aiNode& node, const aiMatrix4x4& parent, AssimpCorners& out)
-{
-    const aiMatrix4x4 global = parent * node.mTransformation;
-    for (unsigned m = 0; m < node.mNumMeshes; ++m) {
-        const aiMesh& mesh = *scene.mMeshes[node.mMeshes[m]];
-        std::vector<Point>& corners = out.byMaterial[scene.mMaterials[mesh.mMaterialIndex]->GetName().C_Str()];
-        for (unsigned f = 0; f < mesh.mNumFaces; ++f) {
-            const aiFace& face = mesh.mFaces[f];
-            EXPECT_EQ(face.mNumIndices, 3u);
-            aiVector3D p[3];
-            for (unsigned c = 0; c < 3 && c < face.mNumIndices; ++c) {
-                p[c] = global * mesh.mVertices[face.mIndices[c]];
-                corners.push_back(gridPoint(p[c].x, p[c].y, p[c].z));
-            }
-            out.area += ((p[1] - p[0]) ^ (p[2] - p[0])).Length() / 2.0;
-        }
-    }
-    for (unsigned c = 0; c < node.mNumChildren; ++c) {
-        collect(scene, *node.mChildren[c], global, out);
-    }
-}
-
-AssimpCorners assimpCorners(const std::string& path)
-{
-    Assimp::Importer importer;
-    const aiScene* scene = importer.ReadFile(path, aiProcess_Triangulate);
-    EXPECT_NE(scene, nullptr) << importer.GetErrorString();
-    AssimpCorners out;
-    if (scene != nullptr) {
-        collect(*scene, *scene->mRootNode, aiMatrix4x4(), out);
-    }
-    return out;
-}
-
-std::vector<Point> sorted(std::vector<Point> points)
-{
-    std::sort(points.begin(), points.end());
-    return points;
-}
-
-std::vector<Point> gridPoints(const std::vector<Vector4>& positions, std::size_t from, std::size_t count)
-{
-    std::vector<Point> out;
-    for (std::size_t i = from; i < from + count && i < positions.size(); ++i) {
-        out.push_back(gridPoint(positions[i].x(), positions[i].y(), positions[i].z()));
-    }
-    return out;
 }
 
 Vector4 minus(const Vector4& a, const Vector4& b) { return {a.x() - b.x(), a.y() - b.y(), a.z() - b.z(), 1.0f}; }
@@ -127,42 +61,72 @@ INSTANTIATE_TEST_SUITE_P(Encodings, FbxLoaderExportsTest, testing::ValuesIn(ENCO
 
 } // namespace
 
-TEST_P(FbxLoaderExportsTest, InterleavedMaterialsGiveEachMaterialItsOwnCorners)
+TEST_P(FbxLoaderExportsTest, EachMaterialSlotGetsItsOwnCorners)
 {
-    Model& model = load("two_material_box");
-    EXPECT_EQ(output, "");
-    // The box's triangles alternate between red and blue in the file.
-    const std::vector<Entry> list = entries(model);
-    ASSERT_EQ(list, (std::vector<Entry>{{texturePath("textures/red.png"), 18}, {texturePath("textures/blue.png"), 18},
-                                         {texturePath("textures/green.png"), 36}}));
-    const AssimpCorners theirs = assimpCorners(path());
-    const std::vector<Vector4>& positions = model.meshData().positions();
-    ASSERT_EQ(positions.size(), 72u);
-    std::size_t start = 0;
-    for (const char* material : {"red", "blue", "green"}) {
-        const std::size_t count = static_cast<std::size_t>(list[start == 0 ? 0 : start == 18 ? 1 : 2].second);
-        EXPECT_EQ(sorted(gridPoints(positions, start, count)), sorted(theirs.byMaterial.at(material))) << material;
-        start += count;
+    const struct {
+        const char* file;
+        // Material names in entry order, with their corner counts.
+        std::vector<std::pair<std::string, int>> materials;
+    } cases[] = {
+        // The box's triangles alternate between red and blue in the file.
+        {"two_material_box", {{"red", 18}, {"blue", 18}, {"green", 36}}},
+        // Three slots, the middle one unused.
+        {"unused_slot_box", {{"red", 18}, {"green", 18}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        Model& model = load(c.file);
+        EXPECT_EQ(output, "");
+        std::vector<Entry> expected;
+        for (const auto& [material, count] : c.materials) {
+            expected.emplace_back(texturePath("textures/" + material + ".png"), count);
+        }
+        ASSERT_EQ(entries(model), expected);
+        const AssimpCorners theirs = assimpCorners(path());
+        ASSERT_EQ(theirs.byMaterial.size(), c.materials.size());
+        std::size_t start = 0;
+        for (const auto& [material, count] : c.materials) {
+            const std::size_t corners = static_cast<std::size_t>(count);
+            EXPECT_EQ(sorted(gridPoints(model.meshData().positions(), start, corners)),
+                      sorted(theirs.byMaterial.at(material)))
+                << material;
+            start += corners;
+        }
+        EXPECT_EQ(start, model.meshData().positions().size());
     }
 }
 
-TEST_P(FbxLoaderExportsTest, HardEdgesKeepEachCornersOwnNormal)
+TEST_P(FbxLoaderExportsTest, FlatFacesKeepOutwardNormalsOnTheirFrontSide)
 {
-    Model& model = load("hard_box");
-    EXPECT_EQ(output, "");
-    const MeshData& data = model.meshData();
-    ASSERT_EQ(data.positions().size(), 36u);
-    ASSERT_EQ(data.normals().size(), 36u);
-    for (std::size_t t = 0; t < 12; ++t) {
-        const Vector4* p = &data.positions()[3 * t];
-        Vector4 face = minus(p[1], p[0]).cross(minus(p[2], p[0]));
-        face.normalize();
-        for (std::size_t c = 0; c < 3; ++c) {
-            const Vector4& n = data.normals()[3 * t + c];
-            EXPECT_NEAR(n.x(), face.x(), 1e-5) << "triangle " << t << " corner " << c;
-            EXPECT_NEAR(n.y(), face.y(), 1e-5) << "triangle " << t << " corner " << c;
-            EXPECT_NEAR(n.z(), face.z(), 1e-5) << "triangle " << t << " corner " << c;
+    const struct {
+        const char* file;
+        std::size_t corners;
+    } cases[] = {
+        {"hard_box", 36},
+        // Scaled by (-1, 1, 1).
+        {"mirrored_cube", 36},
+        // A sphere of 16 x 8 faces scaled by (1, 1, 0.25).
+        {"flat_sphere", 3 * (2 * 16 + 2 * 16 * 6)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        Model& model = load(c.file);
+        EXPECT_EQ(output, "");
+        const MeshData& data = model.meshData();
+        ASSERT_EQ(data.positions().size(), c.corners);
+        ASSERT_EQ(data.normals().size(), c.corners);
+        const AssimpCorners theirs = assimpCorners(path());
+        std::vector<Point> all;
+        for (const auto& [name, corners] : theirs.byMaterial) {
+            all.insert(all.end(), corners.begin(), corners.end());
         }
+        EXPECT_EQ(sorted(gridPoints(data.positions(), 0, c.corners)), sorted(all));
+        // Each corner's normal is its face's, taken from the winding (the front side), and
+        // points away from the centre of the convex shape.
+        const FlatNormals fit = flatNormals(data);
+        EXPECT_LT(fit.medianErrorDegrees, 1e-2);
+        EXPECT_EQ(fit.facing, c.corners);
+        EXPECT_EQ(fit.outward, c.corners);
     }
 }
 
@@ -190,6 +154,39 @@ TEST_P(FbxLoaderExportsTest, QuadsAndAnOctagonBecomeFansThatCoverThem)
     }
     EXPECT_EQ(model.collider().triangles().size(), 18u);
     EXPECT_NEAR(colliderArea, theirs.area, 1e-3 * theirs.area);
+}
+
+TEST_P(FbxLoaderExportsTest, NonPlanarQuadsLoadEveryCornerAssimpReads)
+{
+    // The stock monkey of a modelling tool as it exports by default, and a grid of quads on waves.
+    const struct {
+        const char* name;
+        std::size_t corners;
+    } cases[] = {{"monkey", 2904}, {"rolling_grid", 864}};
+    for (const auto& c : cases) {
+        Model& model = load(c.name);
+        EXPECT_EQ(output, "") << c.name;
+        const std::vector<Vector4>& positions = model.meshData().positions();
+        const AssimpCorners theirs = assimpCorners(path());
+        std::vector<Point> all;
+        for (const auto& [material, corners] : theirs.byMaterial) {
+            all.insert(all.end(), corners.begin(), corners.end());
+        }
+        ASSERT_EQ(positions.size(), c.corners) << c.name;
+        EXPECT_EQ(all.size(), c.corners) << c.name;
+        // The same points, though a non-planar quad may be split along the other diagonal.
+        std::vector<Point> ours = sorted(gridPoints(positions, 0, positions.size()));
+        ours.erase(std::unique(ours.begin(), ours.end()), ours.end());
+        all = sorted(all);
+        all.erase(std::unique(all.begin(), all.end()), all.end());
+        EXPECT_EQ(ours, all) << c.name;
+        double area = 0.0;
+        for (std::size_t k = 0; k + 2 < positions.size(); k += 3) {
+            area += triangleArea(positions[k], positions[k + 1], positions[k + 2]);
+        }
+        EXPECT_NEAR(area, theirs.area, 1e-3 * theirs.area) << c.name;
+        EXPECT_EQ(model.collider().triangles().size(), c.corners / 3) << c.name;
+    }
 }
 
 TEST_P(FbxLoaderExportsTest, AConcavePolygonIsCoveredOnce)

@@ -1,4 +1,8 @@
 // Model files that do not load: the loader's exact lines, and the empty model that results.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "tests/gl/LoaderFixtures.h"
@@ -48,6 +52,20 @@ std::string array(const std::string& name, const std::vector<double>& values)
     return "\t\t\t" + name + ": *" + std::to_string(values.size()) + " {\n\t\t\t\ta: " + text + "\n\t\t\t}\n";
 }
 
+void expectAllFinite(const Model& model, const std::string& name)
+{
+    const auto finite = [](const Vector4& v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); };
+    for (const std::vector<Vector4>* list : {&model.meshData().positions(), &model.meshData().normals()}) {
+        EXPECT_TRUE(std::all_of(list->begin(), list->end(), finite)) << name;
+    }
+    for (const Vector2& uv : model.meshData().uvs()) {
+        EXPECT_TRUE(std::isfinite(uv.u) && std::isfinite(uv.v)) << name;
+    }
+    for (const ColliderTriangle& t : model.collider().triangles()) {
+        EXPECT_TRUE(finite(t.a) && finite(t.b) && finite(t.c)) << name;
+    }
+}
+
 class FbxLoaderFailureTest : public ::testing::Test {
 protected:
     ModelFileFolder folder;
@@ -86,12 +104,14 @@ TEST_F(FbxLoaderFailureTest, ADamagedModelFileReportsTheImportWithTheReadersStat
         {"unknown mapping",
          asciiTriangleWith(POLYGON + element("LayerElementNormal", "ByCorner", "Direct", array("Normals", std::vector<double>(9, 0.0)))),
          "Damaged file: the geometry 'Tri' has a normal element with the unknown mapping 'ByCorner'"},
-        {"no mapping", asciiTriangleWith(POLYGON + element("LayerElementUV", "", "Direct", array("UV", {0, 0, 1, 0, 0, 1}))),
+        {"no mapping", asciiTriangleWith(POLYGON + element("LayerElementUV",
+         "", "Direct", array("UV", {0, 0, 1, 0, 0, 1}))),
          "Damaged file: the geometry 'Tri' has a UV element with no MappingInformationType"},
         {"unknown reference",
          asciiTriangleWith(POLYGON + element("LayerElementUV", "ByPolygonVertex", "Indexed", array("UV", {0, 0, 1, 0, 0, 1}))),
          "Damaged file: the geometry 'Tri' has a UV element with the unknown reference 'Indexed'"},
-        {"no reference", asciiTriangleWith(POLYGON + element("LayerElementMaterial", "ByPolygon", "", array("Materials", {0}))),
+        {"no reference", asciiTriangleWith(POLYGON + element("LayerElementMaterial",
+         "ByPolygon", "", array("Materials", {0}))),
          "Damaged file: the geometry 'Tri' has a material element with no ReferenceInformationType"},
         {"material indices past the polygons",
          asciiTriangleWith(POLYGON + element("LayerElementMaterial", "ByPolygon", "IndexToDirect",
@@ -135,23 +155,57 @@ TEST_F(FbxLoaderFailureTest, ALoadedModelPrintsNothingAndUploadsOneIndexPerCorne
 
 TEST_F(FbxLoaderFailureTest, EachPolygonIsTriangulatedOrLeftOutWithItsLineAndTheRestLoads)
 {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double infinity = std::numeric_limits<double>::infinity();
+    const std::vector<fbx::Double3> quad{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    const fbx::Double3 unscaled{1, 1, 1};
+    // One normal or UV per corner of the odd mesh: its triangle's three, then the quad's four.
+    const auto withNormal = [](const fbx::Double3& odd) {
+        std::vector<fbx::Double3> normals(7, {0, 0, 1});
+        normals[5] = odd;
+        return normals;
+    };
+    const auto withUV = [](const fbx::Double2& odd) {
+        std::vector<fbx::Double2> uvs(7, {0.5, 0.5});
+        uvs[4] = odd;
+        return uvs;
+    };
     const struct {
         const char* name;
         std::vector<fbx::Double3> points;
         std::vector<int> polygon;
         std::size_t triangles;
         std::string reason;
+        std::vector<fbx::Double3> normals;
+        std::vector<fbx::Double2> uvs;
+        fbx::Double3 scaling;
     } cases[] = {
-        {"concave", {{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}, {1, 2, 0}, {0, 2, 0}}, {0, 1, 2, 3, 4, 5}, 4, ""},
-        {"gently non-planar", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0.001}, {0, 1, 0}}, {0, 1, 2, 3}, 2, ""},
-        {"repeated corner", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, {0, 1, 2, 2}, 1, ""},
-        {"zero area", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}}, {0, 1, 2, 3}, 0, ""},
-        {"bow tie", {{0, 0, 0}, {1, 1, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2, 3}, 0, "it crosses itself"},
+        {"concave", {{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}, {1, 2, 0}, {0, 2, 0}}, {0, 1, 2, 3, 4, 5}, 4,
+         "", {}, {}, unscaled},
+        {"gently non-planar", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0.001}, {0, 1, 0}}, {0, 1, 2, 3}, 2, "", {}, {}, unscaled},
+        {"repeated corner", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, {0, 1, 2, 2}, 1, "", {}, {}, unscaled},
+        {"zero area", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}}, {0, 1, 2, 3}, 0, "", {}, {}, unscaled},
+        {"bow tie", {{0, 0, 0}, {1, 1, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2, 3}, 0,
+         "it crosses itself", {}, {}, unscaled},
+        {"NaN corner of a triangle", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {nan, 0, 0}}, {0, 1, 3}, 0,
+         "a corner's position is not finite", {}, {}, unscaled},
+        {"infinite corner of a quad", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, infinity, 0}}, {0, 1, 2, 3}, 0,
+         "a corner's position is not finite", {}, {}, unscaled},
+        {"corner past the float range", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1e39, 0}}, {0, 1, 2, 3}, 0,
+         "a corner's position is not finite", {}, {}, unscaled},
+        {"NaN normal", quad, {0, 1, 2, 3}, 0, "a corner's normal is not finite", withNormal({0, nan, 1}), {}, unscaled},
+        {"infinite UV", quad, {0, 1, 2, 3}, 0, "a corner's UV is not finite", {}, withUV({infinity, 0}), unscaled},
+        {"corner placed past the float range", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {1e10, 0, 0}, {1e10, 1e10, 0}},
+         {0, 3, 4}, 0, "a corner is not finite once placed by its node", {}, {}, {1e30, 1e30, 1e30}},
     };
     for (const auto& c : cases) {
         fbxwriter::SceneDescription scene;
         addMeshNode(scene, quadMesh("First"));
-        addMeshNode(scene, meshOf("Odd", c.points, {{0, 1, 2}, c.polygon}));
+        fbxwriter::MeshDescription odd = meshOf("Odd", c.points, {{0, 1, 2}, c.polygon});
+        odd.normals = c.normals;
+        odd.uvs = c.uvs;
+        odd.uvMode = {"ByPolygonVertex", "Direct"};
+        scene.nodes[static_cast<std::size_t>(addMeshNode(scene, odd))].transform.scaling = c.scaling;
         addMeshNode(scene, quadMesh("Last"));
         ModelFileFolder run;
         run.writeMesh("odd/odd.fbx", scene);
@@ -159,10 +213,69 @@ TEST_F(FbxLoaderFailureTest, EachPolygonIsTriangulatedOrLeftOutWithItsLineAndThe
         const LoadedModel loaded = run.load("odd/odd.fbx");
         const std::string line =
             c.reason.empty() ? "" : leftOut("Odd", 1, static_cast<int>(c.polygon.size()), c.reason);
-        EXPECT_EQ(loaded.output, line + line) << c.name;
+        // The collider has no normals or UVs to refuse.
+        const bool colliderRefuses = c.normals.empty() && c.uvs.empty();
+        EXPECT_EQ(loaded.output, line + (colliderRefuses ? line : "")) << c.name;
         // Both quads and the odd mesh's triangle load, in the model and in the collider.
         const std::size_t triangles = 2 + 1 + c.triangles + 2;
         EXPECT_EQ(loaded.model->meshData().positions().size(), 3 * triangles) << c.name;
-        EXPECT_EQ(loaded.model->collider().triangles().size(), triangles) << c.name;
+        EXPECT_EQ(loaded.model->collider().triangles().size(), colliderRefuses ? triangles : triangles + 2) << c.name;
+        expectAllFinite(*loaded.model, c.name);
     }
+}
+
+TEST_F(FbxLoaderFailureTest, ANonFiniteTransformRefusesTheFileWithItsLine)
+{
+    const double infinity = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* name;
+        fbxwriter::TransformDescription transform;
+    } cases[] = {
+        {"infinite scaling", [&] {
+             fbxwriter::TransformDescription t;
+             t.scaling = {infinity, 1, 1};
+             return t;
+         }()},
+        {"NaN translation", [&] {
+             fbxwriter::TransformDescription t;
+             t.translation = {0, std::numeric_limits<double>::quiet_NaN(), 0};
+             return t;
+         }()},
+        {"infinite rotation", [&] {
+             fbxwriter::TransformDescription t;
+             t.rotation = {0, 0, -infinity};
+             return t;
+         }()},
+    };
+    for (const auto& c : cases) {
+        fbxwriter::SceneDescription scene;
+        addMeshNode(scene, quadMesh("First"));
+        const int parent = addMeshNode(scene, quadMesh("Odd"));
+        scene.nodes[static_cast<std::size_t>(parent)].transform = c.transform;
+        addMeshNode(scene, quadMesh("Child"), parent);
+        ModelFileFolder run;
+        run.writeMesh("odd/odd.fbx", scene);
+        run.writeMesh("odd/collider.fbx", scene);
+        const LoadedModel loaded = run.load("odd/odd.fbx");
+        EXPECT_EQ(loaded.output, transformNotFinite("Odd") + NO_VERTICES + transformNotFinite("Odd")) << c.name;
+        EXPECT_TRUE(loaded.model->meshData().positions().empty()) << c.name;
+        EXPECT_TRUE(loaded.model->collider().triangles().empty()) << c.name;
+    }
+}
+
+TEST_F(FbxLoaderFailureTest, AnAnimatedModelKeepsNoNonFiniteValueOfAPolygonLeftOut)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    fbxwriter::MeshDescription odd = meshOf("Odd", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {nan, 0, 0}}, {{0, 1, 2}, {0, 1, 3}});
+    odd.normals = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {nan, 0, 1}};
+    odd.uvs = {{0, 0}, {1, 0}, {0, 1}, {0, 0}, {1, 0}, {nan, 1}};
+    odd.uvMode = {"ByPolygonVertex", "Direct"};
+    fbxwriter::SceneDescription scene;
+    addMeshNode(scene, odd);
+    folder.writeMesh("animated/odd.fbx", scene);
+    const LoadedModel loaded = folder.load("animated/odd.fbx", MODEL_KIND_ANIMATED);
+    EXPECT_EQ(loaded.output, leftOut("Odd", 1, 3, "a corner's position is not finite"));
+    EXPECT_EQ(loaded.model->meshData().indices(), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(loaded.model->meshData().positions().size(), 4u);
+    expectAllFinite(*loaded.model, "animated");
 }

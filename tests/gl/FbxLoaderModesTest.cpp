@@ -110,8 +110,9 @@ struct MaterialCase {
 const MaterialCase MATERIAL_CASES[] = {
     {"AllSame", {"AllSame", "IndexToDirect"}, {0}, {{"a.png", 6}}},
     {"ByPolygon", {"ByPolygon", "IndexToDirect"}, {0, 1}, {{"a.png", 3}, {"b.png", 3}}},
-    // One run pairs with the first material, whatever index it holds.
-    {"ByPolygonOneRun", {"ByPolygon", "IndexToDirect"}, {1, 1}, {{"a.png", 6}}},
+    // The index picks the material.
+    {"ByPolygonOneRun", {"ByPolygon", "IndexToDirect"}, {1, 1}, {{"b.png", 6}}},
+    {"AllSameSecond", {"AllSame", "IndexToDirect"}, {1}, {{"b.png", 6}}},
     {"ByPolygonVertex",
      {"ByPolygonVertex", "IndexToDirect"},
      {0, 0, 0, 0, 1, 1},

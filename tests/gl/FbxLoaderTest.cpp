@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/gl/AssimpCorners.h"
+#include "tests/gl/FlatNormals.h"
 #include "tests/gl/LoaderFixtures.h"
 #include "tests/gl/ModelFileFolder.h"
 #include "tests/unit/FbxImport.h"
@@ -181,8 +183,13 @@ TEST_F(FbxLoaderTest, MaterialRunsGiveTheCountsInTheOrderOfTheNodesMaterials)
         {{0, 0, 1, 1, 1, 0}, {{texturePath("x.png"), 9}, {texturePath("y.png"), 9}}},
         // Groups follow the material indices, whatever order the polygons come in.
         {{2, 1, 0, 1, 2, 0}, {{texturePath("x.png"), 6}, {texturePath("y.png"), 6}, {texturePath("z.png"), 6}}},
-        // Two runs for three materials: the third has no count and gets no entry.
+        // Two slots used of three: the third gets no entry.
         {{0, 0, 1, 1, 1, 1}, {{texturePath("x.png"), 6}, {texturePath("y.png"), 12}}},
+        // The index picks the material: an unused middle slot gives no entry and takes no corner.
+        {{0, 2, 0, 2, 2, 0}, {{texturePath("x.png"), 9}, {texturePath("z.png"), 9}}},
+        {{1, 1, 1, 1, 1, 1}, {{texturePath("y.png"), 18}}},
+        // Slots past the node's materials have none: their corners go to the next entry.
+        {{3, 0, 3, 0, 0, 0}, {{texturePath("x.png"), 18}}},
     };
     for (const auto& c : cases) {
         ModelFileFolder run;
@@ -236,20 +243,44 @@ TEST_F(FbxLoaderTest, LayeredTexturesNeedFileTexturesOnlyAndCountsPassOverFailed
                  materialWith({layeredTexture({})}), materialWith({fileTexture("c.png")})});
     folder.writeModel("layers/layers.fbx", scene);
     const LoadedModel loaded = folder.load("layers/layers.fbx");
-    EXPECT_EQ(entries(*loaded.model), (std::vector<Entry>{{"Layered" + texturePath("d.png") + texturePath("e.png"), 3},
-                                                          {"Layered", 6},
-                                                          {texturePath("c.png"), 9}}));
+    // The failed first slot's corners go to the next entry; the fourth slot is unused.
+    EXPECT_EQ(entries(*loaded.model), (std::vector<Entry>{{"Layered" + texturePath("d.png") + texturePath("e.png"), 9},
+                                                          {"Layered", 9}}));
     EXPECT_NE(loaded.model->layeredTextures("Layered" + texturePath("d.png") + texturePath("e.png")), nullptr);
 }
 
-TEST_F(FbxLoaderTest, AMaterialWithoutDiffuseTexturesUsesNoCount)
+TEST_F(FbxLoaderTest, AnUntexturedMaterialsCornersGoToAnEntryOfItsOwnMesh)
 {
-    MeshDescription mesh = separateTriangles("Plain", 3);
-    mesh.materialIndices = {0, 0, 1};
-    SceneDescription scene;
-    addMeshNode(scene, mesh, -1, {materialWith({}), materialWith({fileTexture("a.png")})});
-    folder.writeModel("plain/plain.fbx", scene);
-    EXPECT_EQ(entries(*folder.load("plain/plain.fbx").model), (std::vector<Entry>{{texturePath("a.png"), 6}}));
+    const fbxwriter::MaterialDescription plain = materialWith({});
+    const struct {
+        const char* name;
+        // Per mesh of three triangles: its triangles' material slots and its materials.
+        std::vector<std::pair<std::vector<int>, std::vector<fbxwriter::MaterialDescription>>> meshes;
+        std::vector<Entry> entries;
+    } cases[] = {
+        {"to the next entry", {{{0, 0, 1}, {plain, materialWith({fileTexture("a.png")})}}}, {{texturePath("a.png"), 9}}},
+        {"to the last entry", {{{0, 1, 1}, {materialWith({fileTexture("a.png")}), plain}}}, {{texturePath("a.png"), 9}}},
+        // An untextured arm before a hand and a floor: each mesh's entries start at its corners.
+        {"a mesh of its own",
+         {{{0, 0, 0}, {plain}},
+          {{0, 0, 0}, {materialWith({fileTexture("hand.png")})}},
+          {{0, 1, 1}, {materialWith({fileTexture("floor.png")}), plain}}},
+         {{"Layered", 9}, {texturePath("hand.png"), 9}, {texturePath("floor.png"), 9}}},
+        {"no material", {{{0, 0, 0}, {}}, {{0, 0, 0}, {materialWith({fileTexture("a.png")})}}},
+         {{"Layered", 9}, {texturePath("a.png"), 9}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneDescription scene;
+        for (std::size_t m = 0; m < c.meshes.size(); ++m) {
+            MeshDescription mesh = separateTriangles("Part" + std::to_string(m), 3);
+            mesh.materialIndices = c.meshes[m].first;
+            addMeshNode(scene, mesh, -1, c.meshes[m].second);
+        }
+        ModelFileFolder run;
+        run.writeModel("plain/plain.fbx", scene);
+        EXPECT_EQ(entries(*run.load("plain/plain.fbx").model), c.entries);
+    }
 }
 
 TEST_F(FbxLoaderTest, ANodeTransformMovesPositionsAndLeavesNormalsOfAnUnrotatedNode)
@@ -314,5 +345,137 @@ TEST_F(FbxLoaderTest, RotatedNodesPlacePointsWhereTheReadersGlobalTransformDoes)
         expectNear(data.positions()[k], p, 1e-4, "position");
         expectNear(colliderCorners[k], p, 1e-4, "collider corner");
         expectNear(data.normals()[k], turned, 1e-5, "normal");
+    }
+}
+
+TEST_F(FbxLoaderTest, GeometricTransformsPlaceTheNodesOwnMeshButNotItsChildren)
+{
+    const struct {
+        const char* name;
+        fbx::Double3 translation;
+        fbx::Double3 rotation;
+        fbx::Double3 scaling;
+    } cases[] = {
+        {"translation", {10, 0, 0}, {0, 0, 0}, {1, 1, 1}},
+        {"rotation", {0, 0, 0}, {30, 0, 90}, {1, 1, 1}},
+        {"non-uniform scaling", {0, 0, 0}, {0, 0, 0}, {2, 1, 0.5}},
+        {"mirror", {1, 2, 3}, {0, 45, 0}, {-1, 1, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The holder's mesh and its child's: one triangle each, facing +Z.
+        SceneDescription scene;
+        for (const char* name : {"Holder", "Child"}) {
+            MeshDescription mesh = meshOf(name, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}});
+            mesh.normals = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+            mesh.materialIndices = {0};
+            fbxwriter::MaterialDescription material = materialWith({});
+            material.name = name;
+            addMeshNode(scene, mesh, scene.nodes.empty() ? -1 : 0, {material});
+        }
+        fbxwriter::TransformDescription& holder = scene.nodes[0].transform;
+        holder.translation = {0, 0, 1};
+        holder.rotation = {0, 20, 0};
+        holder.geometricTranslation = c.translation;
+        holder.geometricRotation = c.rotation;
+        holder.geometricScaling = c.scaling;
+        scene.nodes[1].transform.translation = {0, 5, 0};
+        const std::string bytes = fbxwriter::writeScene(scene, {});
+        folder.writeMesh("geometric/geometric.fbx", bytes);
+        folder.writeMesh("geometric/collider.fbx", bytes);
+        const LoadedModel loaded = folder.load("geometric/geometric.fbx");
+        EXPECT_EQ(loaded.output, "");
+
+        const AssimpCorners theirs = assimpCorners(folder.meshesDirectory() + "geometric/geometric.fbx");
+        const MeshData& data = loaded.model->meshData();
+        ASSERT_EQ(data.positions().size(), 6u);
+        EXPECT_EQ(sorted(gridPoints(data.positions(), 0, 3)), sorted(theirs.byMaterial.at("Holder")));
+        EXPECT_EQ(sorted(gridPoints(data.positions(), 3, 3)), (std::vector<Point>{{0, 5000, 1000}, {0, 6000, 1000}, {940, 5000, 658}}));
+        std::vector<Vector4> colliderCorners;
+        for (const ColliderTriangle& t : loaded.model->collider().triangles()) {
+            colliderCorners.insert(colliderCorners.end(), {t.a, t.b, t.c});
+        }
+        EXPECT_EQ(gridPoints(colliderCorners, 0, 6), gridPoints(data.positions(), 0, 6));
+        // Each corner's normal is its triangle's, taken from the winding.
+        EXPECT_EQ(flatNormals(data).facing, 6u);
+    }
+}
+
+TEST_F(FbxLoaderTest, NormalsStayOutwardAndInFrontUnderEveryNodeTransform)
+{
+    // A cube about the origin, wound outward, each corner with its face's normal.
+    const std::vector<fbx::Double3> points{{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1},
+                                           {-1, -1, 1},  {1, -1, 1},  {1, 1, 1},  {-1, 1, 1}};
+    const std::vector<std::vector<int>> faces{{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4},
+                                              {2, 3, 7, 6}, {1, 2, 6, 5}, {0, 4, 7, 3}};
+    const std::vector<fbx::Double3> faceNormals{{0, 0, -1}, {0, 0, 1}, {0, -1, 0}, {0, 1, 0}, {1, 0, 0}, {-1, 0, 0}};
+    MeshDescription cube = meshOf("Cube", points, {});
+    for (std::size_t f = 0; f < faces.size(); ++f) {
+        const std::vector<int>& q = faces[f];
+        cube.polygons.push_back({q[0], q[1], q[2]});
+        cube.polygons.push_back({q[0], q[2], q[3]});
+        cube.normals.insert(cube.normals.end(), 6, faceNormals[f]);
+    }
+    fbxwriter::TransformDescription rigid;
+    rigid.rotation = {30, 40, 50};
+    rigid.scaling = {3, 3, 3};
+    fbxwriter::TransformDescription mirror;
+    mirror.scaling = {-1, 1, 1};
+    fbxwriter::TransformDescription twoAxes;
+    twoAxes.scaling = {-1, -1, 1};
+    fbxwriter::TransformDescription inverted;
+    inverted.translation = {4, 0, 0};
+    inverted.scaling = {-2, -2, -2};
+    fbxwriter::TransformDescription squashed;
+    squashed.rotation = {30, 40, 50};
+    squashed.scaling = {1, 1, 0.25};
+    fbxwriter::TransformDescription turned;
+    turned.rotation = {0, 0, 35};
+    turned.scaling = {2, 1, 1};
+    fbxwriter::TransformDescription flipped;
+    flipped.scaling = {1, -3, 1};
+    fbxwriter::TransformDescription geometricMirror;
+    geometricMirror.geometricScaling = {1, 1, -1};
+    geometricMirror.geometricRotation = {0, 30, 0};
+    const fbxwriter::TransformDescription none;
+    const struct {
+        const char* name;
+        fbxwriter::TransformDescription parent;
+        fbxwriter::TransformDescription node;
+    } cases[] = {
+        {"rotated and uniformly scaled", none, rigid},
+        {"mirrored on one axis", none, mirror},
+        {"mirrored on two axes", none, twoAxes},
+        {"mirrored on three axes", none, inverted},
+        {"squashed", none, squashed},
+        // The parents' non-uniform scales shear their turned children.
+        {"sheared", turned, rigid},
+        {"sheared and mirrored", flipped, turned},
+        {"mirrored by its geometric scaling", turned, geometricMirror},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneDescription scene;
+        fbxwriter::NodeDescription parent;
+        parent.name = "Parent";
+        parent.transform = c.parent;
+        scene.nodes.push_back(parent);
+        scene.nodes[static_cast<std::size_t>(addMeshNode(scene, cube, 0))].transform = c.node;
+        const std::string bytes = fbxwriter::writeScene(scene, {});
+        ModelFileFolder run;
+        run.writeMesh("cube/cube.fbx", bytes);
+        run.writeMesh("cube/collider.fbx", bytes);
+        const LoadedModel loaded = run.load("cube/cube.fbx");
+        EXPECT_EQ(loaded.output, "");
+        const MeshData& data = loaded.model->meshData();
+        ASSERT_EQ(data.positions().size(), 36u);
+        const FlatNormals fit = flatNormals(data);
+        EXPECT_EQ(fit.facing, 36u);
+        EXPECT_EQ(fit.outward, 36u);
+        std::vector<Vector4> colliderCorners;
+        for (const ColliderTriangle& t : loaded.model->collider().triangles()) {
+            colliderCorners.insert(colliderCorners.end(), {t.a, t.b, t.c});
+        }
+        EXPECT_EQ(gridPoints(colliderCorners, 0, 36), gridPoints(data.positions(), 0, 36));
     }
 }

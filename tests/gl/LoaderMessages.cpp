@@ -60,3 +60,9 @@ std::string walkOutOfMemory(const std::string& path)
     return reportStart("FbxLoader ran out of memory reading", MODEL_SOURCE) + "FbxLoader ran out of memory reading '" +
            path + "'\n";
 }
+
+std::string transformNotFinite(const std::string& node)
+{
+    return reportStart("FbxLoader refuses the file") + "FbxLoader refuses the file: the transform of node '" + node +
+           "' is not finite\n";
+}

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <utility>
 #include <unistd.h>
 
 #include <FreeImage.h>
@@ -16,6 +18,11 @@ double brightness(const Pixel& p)
 }
 
 } // namespace
+
+Screenshot::Screenshot(int width, int height, std::vector<Pixel> pixels)
+    : width_(width), height_(height), pixels_(std::move(pixels))
+{
+}
 
 Screenshot Screenshot::capture(const std::string& display)
 {
@@ -84,8 +91,8 @@ double Screenshot::share(int x0, int y0, int x1, int y1, const std::function<boo
 
 double Screenshot::differenceFrom(const Screenshot& other) const
 {
-    if (other.pixels_.size() != pixels_.size() || pixels_.empty()) {
-        return 255;
+    if (other.width_ != width_ || other.height_ != height_ || pixels_.empty()) {
+        return std::numeric_limits<double>::quiet_NaN();
     }
     double sum = 0;
     for (std::size_t i = 0; i < pixels_.size(); ++i) {

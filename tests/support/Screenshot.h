@@ -12,6 +12,10 @@ struct Pixel {
 
 class Screenshot {
 public:
+    Screenshot() = default;
+    // Row 0 first; pixels holds width x height of them.
+    Screenshot(int width, int height, std::vector<Pixel> pixels);
+
     // Grabs the whole screen of the display with ImageMagick's import; empty on failure.
     static Screenshot capture(const std::string& display);
 
@@ -25,7 +29,8 @@ public:
     double brightnessSpread() const;
     // Share of the pixels of the rectangle that pass the test.
     double share(int x0, int y0, int x1, int y1, const std::function<bool(const Pixel&)>& test) const;
-    // Mean absolute difference of the channels, 0 to 255.
+    // Mean absolute difference of the channels, 0 to 255. NaN when either picture is empty or the
+    // sizes differ, so that no comparison with it holds: a failed capture is no change.
     double differenceFrom(const Screenshot& other) const;
     bool save(const std::string& path) const;
 

@@ -1,9 +1,12 @@
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <sys/resource.h>
 #include <thread>
+#include <vector>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -155,4 +158,34 @@ TEST(AudioSystemDeviceTest, InitialisationFailsCleanlyWithoutASoundDevice)
         EXPECT_EQ(system->init(1), AudioResult::OUTPUT_FAILED);
         EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
     }
+}
+
+namespace {
+
+long minorPageFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+} // namespace
+
+// The show allocates its render targets before it opens the sound device. Any fork in opening
+// it would leave those pages write-protected, and the first frame would fault on every page.
+TEST(AudioSystemDeviceTest, OpeningTheDeviceAfterTheProcessSetUpLeavesWrittenMemoryWritable)
+{
+    AudioSystem::prepareProcess();
+    constexpr std::size_t BYTES = std::size_t{64} << 20;
+    std::vector<char> block(BYTES, 1);
+    EnvironmentVariable driver("SDL_AUDIODRIVER", "dummy");
+    std::unique_ptr<AudioSystem> system;
+    ASSERT_EQ(AudioSystem::create(system), AudioResult::OK);
+    ASSERT_EQ(system->init(1), AudioResult::OK) << system->lastError();
+
+    const long before = minorPageFaults();
+    std::memset(block.data(), 2, block.size());
+    const long faults = minorPageFaults() - before;
+    const long pages = static_cast<long>(BYTES / 4096);
+    EXPECT_LT(faults, pages / 16) << "of " << pages << " pages";
 }

@@ -199,7 +199,7 @@ TEST(FbxAssimpCrossCheckTest, AssimpsAsciiFileWithANodeChainAgrees)
 
 TEST(FbxAssimpCrossCheckTest, ExportedFixturesAgreeInCountsHierarchyAndBounds)
 {
-    for (const char* name : {"two_material_box", "hard_box", "quads", "concave", "sheared_chain"}) {
+    for (const char* name : {"two_material_box", "hard_box", "quads", "concave", "sheared_chain", "monkey", "rolling_grid"}) {
         for (const char* encoding : {"", "-ascii"}) {
             const std::string path = std::string(SABLEWICK_SOURCE_DIR) + "/tests/fixtures/fbx/" + name + encoding + ".fbx";
             SCOPED_TRACE(path);

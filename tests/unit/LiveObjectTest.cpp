@@ -90,3 +90,29 @@ TEST(LiveObjectTest, ListenersHoldTheirCallableByValue)
     broadcaster.broadcastView(Matrix());
     EXPECT_EQ(counter, 1);
 }
+
+// A scene that is torn down takes its objects off the lists from its mark on; what was registered
+// before the mark stays and is still called.
+TEST(LiveObjectTest, ListenersAddedAfterAMarkGoAndTheEarlierOnesStay)
+{
+    new Probe("before");
+    const ListenerMark mark = markListeners();
+    {
+        Probe after("after");
+        dropListenersAfter(mark);
+    }
+    dropListenersAfter(mark);
+    CALLS.clear();
+    dispatchKeyPress(1, 0, 0);
+    dispatchKeyRelease(2, 0, 0);
+    dispatchMouseMove(3.0, 0.0);
+    runPerFrameListeners();
+    // Objects of other tests in this process may be on the lists too.
+    std::vector<std::string> calls;
+    for (const std::string& call : CALLS) {
+        if (call.rfind("before ", 0) == 0 || call.rfind("after ", 0) == 0) {
+            calls.push_back(call);
+        }
+    }
+    EXPECT_EQ(calls, (std::vector<std::string>{"before press 1", "before release 2", "before move 3", "before frame 0"}));
+}

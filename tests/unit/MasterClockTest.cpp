@@ -115,3 +115,33 @@ TEST(MasterClockTest, RateListenersRunOncePerPeriodOfOneMillisecondSleeps)
     EXPECT_LE(made, static_cast<int>(elapsedMs / 10.0));
     EXPECT_FALSE(wrongStep->load());
 }
+
+// A stopped clock calls nothing, so its listeners may go; started again it runs those that are left.
+// Stopping joins the threads, so the clock itself may then go too.
+TEST(MasterClockTest, StopJoinsTheThreadsAndListenersAfterAMarkGo)
+{
+    std::atomic<int> kept{0};
+    std::atomic<int> dropped{0};
+    MasterClock clock;
+    clock.stop();
+    clock.setFrameRate(1000);
+    clock.addTickListener([&kept](int) { kept.fetch_add(1); });
+    const MasterClock::Mark mark = clock.mark();
+    clock.addTickListener([&dropped](int) { dropped.fetch_add(1); });
+    clock.addRateListener([&dropped](int) { dropped.fetch_add(1); });
+    clock.start();
+    while (dropped.load() < 2) {
+        std::this_thread::yield();
+    }
+    clock.stop();
+    clock.dropListenersAfter(mark);
+    const int droppedCalls = dropped.load();
+    const int keptCalls = kept.load();
+    clock.stop();
+    clock.start();
+    while (kept.load() < keptCalls + 3) {
+        std::this_thread::yield();
+    }
+    clock.stop();
+    EXPECT_EQ(dropped.load(), droppedCalls);
+}

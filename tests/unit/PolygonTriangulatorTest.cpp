@@ -57,8 +57,9 @@ bool inside(const std::vector<Double3>& polygon, const Double3& point, const Dou
     return in;
 }
 
-// The triangles cover the polygon once seen along its normal: each turns the polygon's way,
-// lies inside it, and their areas add up to the polygon's.
+// The triangles cover the polygon once seen along its normal: each turns the polygon's way (but
+// for slivers at the rounding of single precision), lies inside it, and their areas add up to
+// the polygon's.
 void expectCover(const std::vector<Double3>& polygon, const std::vector<int>& triangles, const std::string& name)
 {
     ASSERT_EQ(triangles.size() % 3, 0u) << name;
@@ -75,7 +76,7 @@ void expectCover(const std::vector<Double3>& polygon, const std::vector<int>& tr
         const Double3& b = polygon[static_cast<std::size_t>(triangles[t + 1])];
         const Double3& c = polygon[static_cast<std::size_t>(triangles[t + 2])];
         const double turned = dot(cross(minus(b, a), minus(c, a)), normal);
-        EXPECT_GE(turned, -1e-9 * twiceArea) << name << ": triangle " << t / 3 << " turns the other way";
+        EXPECT_GE(turned, -1e-7 * twiceArea) << name << ": triangle " << t / 3 << " turns the other way";
         covered += turned;
         const Double3 centre{(a[0] + b[0] + c[0]) / 3, (a[1] + b[1] + c[1]) / 3, (a[2] + b[2] + c[2]) / 3};
         if (turned > 1e-6 * twiceArea) {
@@ -282,6 +283,45 @@ TEST(PolygonTriangulatorTest, RandomSimplePolygonsAreCovered)
         const std::string name = "random polygon " + std::to_string(run);
         ASSERT_EQ(triangulator.triangulate(polygon, triangles), Result::Triangulated) << name;
         EXPECT_EQ(triangles.size(), 3u * static_cast<std::size_t>(count - 2)) << name;
+        expectCover(polygon, triangles, name);
+    }
+}
+
+// A rectangle with a corner added on one edge, turned to any direction and stored in single
+// precision: the added corner falls a little inside or outside the edge, and every such
+// pentagon is covered.
+TEST(PolygonTriangulatorTest, PentagonsWithAMidEdgeCornerInSinglePrecisionAreCovered)
+{
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    PolygonTriangulator triangulator;
+    for (int run = 0; run < 1000; ++run) {
+        const double width = 0.1 + 10.0 * unit(random);
+        const double height = 0.1 + 10.0 * unit(random);
+        const std::vector<Double3> rectangle{{0, 0, 0}, {width, 0, 0}, {width, height, 0}, {0, height, 0}};
+        const double yaw = 2.0 * PI * unit(random);
+        const double pitch = PI * unit(random);
+        const Double3 offset{100.0 * unit(random), -50.0 * unit(random), 20.0 * unit(random)};
+        const auto place = [&](const Double3& p) {
+            const double x = std::cos(yaw) * p[0] - std::sin(yaw) * p[1];
+            const double y = std::sin(yaw) * p[0] + std::cos(yaw) * p[1];
+            return Double3{static_cast<float>(x + offset[0]),
+                           static_cast<float>(std::cos(pitch) * y + offset[1]),
+                           static_cast<float>(std::sin(pitch) * y + offset[2])};
+        };
+        std::vector<Double3> polygon;
+        for (const Double3& p : rectangle) {
+            polygon.push_back(place(p));
+        }
+        const std::size_t edge = static_cast<std::size_t>(run % 4);
+        const Double3& a = rectangle[edge];
+        const Double3& b = rectangle[(edge + 1) % 4];
+        const double t = 0.05 + 0.9 * unit(random);
+        polygon.insert(polygon.begin() + static_cast<std::ptrdiff_t>(edge + 1),
+                       place({a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1]), 0.0}));
+        std::vector<int> triangles;
+        const std::string name = "pentagon " + std::to_string(run);
+        ASSERT_EQ(triangulator.triangulate(polygon, triangles), Result::Triangulated) << name;
         expectCover(polygon, triangles, name);
     }
 }

@@ -318,6 +318,18 @@ private:
         p.push_back(vectorProperty("Lcl Translation", "Lcl Translation", "", "A", t.translation));
         p.push_back(vectorProperty("Lcl Rotation", "Lcl Rotation", "", "A", t.rotation));
         p.push_back(vectorProperty("Lcl Scaling", "Lcl Scaling", "", "A", t.scaling));
+        const struct {
+            const char* name;
+            const fbx::Double3& value;
+            fbx::Double3 fallback;
+        } geometric[] = {{"GeometricTranslation", t.geometricTranslation, zero},
+                         {"GeometricRotation", t.geometricRotation, zero},
+                         {"GeometricScaling", t.geometricScaling, {1.0, 1.0, 1.0}}};
+        for (const auto& g : geometric) {
+            if (g.value != g.fallback) {
+                p.push_back(vectorProperty(g.name, "Vector3D", "Vector", "", g.value));
+            }
+        }
         return record("Model",
                       {Value::int64(id), Value::text(objectName(node.name, "Model")),
                        Value::text(node.mesh >= 0 ? "Mesh" : "Null")},

@@ -67,6 +67,10 @@ struct TransformDescription {
     fbx::Double3 scalingPivot{0.0, 0.0, 0.0};
     // 0 XYZ, 1 XZY, 2 YZX, 3 YXZ, 4 ZXY, 5 ZYX.
     int rotationOrder = 0;
+    // Place the node's own mesh only; written when they differ from these defaults.
+    fbx::Double3 geometricTranslation{0.0, 0.0, 0.0};
+    fbx::Double3 geometricRotation{0.0, 0.0, 0.0};
+    fbx::Double3 geometricScaling{1.0, 1.0, 1.0};
 };
 
 struct NodeDescription {

@@ -3,6 +3,7 @@
 #include "model/src/fbxloader/FbxLoader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <new>
@@ -28,6 +29,28 @@ namespace {
 // Where a file gives fewer normals or UVs than its corners use.
 const Vector4 MISSING_NORMAL(0.0f, 1.0f, 0.0f, 1.0f);
 const Vector2 MISSING_UV(0.0f, 0.0f);
+const Vector4 ORIGIN(0.0f, 0.0f, 0.0f, 1.0f);
+
+bool isFinite(const Vector4& v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
+bool isFinite(const Vector2& v) { return std::isfinite(v.u) && std::isfinite(v.v); }
+
+bool isFinite(const Matrix& m)
+{
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            if (!std::isfinite(m.at(r, c))) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+template <typename T>
+T finiteOr(const T& value, const T& other)
+{
+    return isFinite(value) ? value : other;
+}
 
 Vector4 point4(const fbx::Double4& d)
 {
@@ -53,6 +76,25 @@ Matrix matrixOf(const fbx::AffineMatrix& a)
     for (int r = 0; r < 4; ++r) {
         for (int c = 0; c < 4; ++c) {
             m.at(r, c) = static_cast<float>(a.at(r, c));
+        }
+    }
+    return m;
+}
+
+// The inverse transpose of the transform's linear part, up to a positive factor: its cofactor
+// matrix, turned about when the transform mirrors. Unlike the inverse it exists for a transform
+// that flattens an axis.
+Matrix normalMatrix(const fbx::AffineMatrix& a)
+{
+    const double sign = a.determinant() < 0.0 ? -1.0 : 1.0;
+    Matrix m;
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            const int r1 = (r + 1) % 3;
+            const int r2 = (r + 2) % 3;
+            const int c1 = (c + 1) % 3;
+            const int c2 = (c + 2) % 3;
+            m.at(r, c) = static_cast<float>(sign * (a.at(r1, c1) * a.at(r2, c2) - a.at(r1, c2) * a.at(r2, c1)));
         }
     }
     return m;
@@ -163,6 +205,10 @@ void FbxLoader::walk(Model* model, fbx::Node* node, MeshRead read)
     std::vector<MeshTriangles> triangles;
     triangles.reserve(meshNodes.size());
     for (fbx::Node* meshNode : meshNodes) {
+        if (!nodeTransform(meshNode).finite()) {
+            std::printf("ERROR %s : %d FbxLoader refuses the file: the transform of node '%s' is not finite\n", __FILE__, __LINE__, meshNode->name().c_str());
+            return;
+        }
         std::vector<RefusedPolygon> refused;
         triangles.push_back(triangulate(*meshNode->mesh(), refused));
         reportRefused(*meshNode->mesh(), refused);
@@ -200,14 +246,60 @@ void FbxLoader::reportRefused(const fbx::Mesh& mesh, const std::vector<RefusedPo
 
 void FbxLoader::readMesh(Model* model, fbx::Mesh* mesh, fbx::Node* node, const MeshTriangles& triangles)
 {
-    const fbx::Layer* layer = mesh->layer(0);
-    const MeshTriangles grouped = groupedByMaterial(layer != nullptr ? layer->materials : nullptr, triangles);
-    readIndices(model, mesh, grouped);
     const std::vector<Vector4> points = readControlPoints(mesh);
     const Normals normals = readNormals(mesh);
     const std::vector<Vector2> uvs = readUVs(mesh);
+    // Only a static model's corners are placed by the node.
+    const NodeTransform placement = model->kind() == MODEL_KIND_STATIC ? nodeTransform(node) : NodeTransform{};
+    const MeshTriangles kept = finiteTriangles(mesh, placement, triangles, points, normals, uvs);
+    const fbx::Layer* layer = mesh->layer(0);
+    const MeshTriangles grouped = groupedByMaterial(layer != nullptr ? layer->materials : nullptr, kept);
+    readIndices(model, mesh, grouped);
     readMaterials(model, mesh, node, grouped);
     assembleVertices(model, mesh, node, grouped, points, normals, uvs);
+}
+
+MeshTriangles FbxLoader::finiteTriangles(fbx::Mesh* mesh, const NodeTransform& placement,
+    const MeshTriangles& triangles, const std::vector<Vector4>& points, const Normals& normals,
+    const std::vector<Vector2>& uvs)
+{
+    const auto fault = [&](int k) -> const char* {
+        const int i = mesh->polygonVertices()[static_cast<std::size_t>(k)];
+        const Vector4 normal = elementOr(normals.values, normals.byCorner ? k : i, MISSING_NORMAL);
+        if (!isFinite(normal)) {
+            return "a corner's normal is not finite";
+        }
+        if (!isFinite(elementOr(uvs, k, MISSING_UV))) {
+            return "a corner's UV is not finite";
+        }
+        if (!isFinite(placement.m.transform(elementOr(points, i, ORIGIN))) || !isFinite(placement.normal(normal))) {
+            return "a corner is not finite once placed by its node";
+        }
+        return nullptr;
+    };
+    // The triangles of one polygon are consecutive.
+    MeshTriangles kept;
+    std::vector<RefusedPolygon> refused;
+    std::size_t end = 0;
+    for (std::size_t first = 0; first < triangles.polygons.size(); first = end) {
+        const int polygon = triangles.polygons[first];
+        const char* reason = nullptr;
+        for (end = first; end < triangles.polygons.size() && triangles.polygons[end] == polygon; ++end) {
+            for (std::size_t k = 3 * end; k < 3 * end + 3 && reason == nullptr; ++k) {
+                reason = fault(triangles.corners[k]);
+            }
+        }
+        if (reason != nullptr) {
+            refused.push_back({polygon, reason});
+            continue;
+        }
+        const auto corners = triangles.corners.begin();
+        kept.corners.insert(kept.corners.end(), corners + static_cast<std::ptrdiff_t>(3 * first),
+                            corners + static_cast<std::ptrdiff_t>(3 * end));
+        kept.polygons.insert(kept.polygons.end(), end - first, polygon);
+    }
+    reportRefused(*mesh, refused);
+    return kept;
 }
 
 void FbxLoader::readIndices(Model* model, fbx::Mesh* mesh, const MeshTriangles& triangles)
@@ -291,49 +383,40 @@ void FbxLoader::readMaterials(Model* model, fbx::Mesh* mesh, fbx::Node* node, co
     if (mesh->layerCount() == 0) {
         return;
     }
-    const std::vector<int> counts = readMaterialVertexCounts(mesh, triangles);
-    std::size_t next = 0;
-    // Textures past the last count have no vertices to cover and add no entry.
-    const auto nextCount = [&counts, &next](int& count) {
-        if (next >= counts.size()) {
-            return false;
-        }
-        count = counts[next];
-        return true;
-    };
+    // Each material slot's corners go to its own entry. The corners of a slot that gives no
+    // entry go to the next entry of this mesh, or to its last one, so that the mesh's entries
+    // cover its corners and no later mesh's entries start early.
+    std::vector<std::pair<EntryNames, int>> entries;
+    int carried = 0;
     const int materials = node->sourceCount<fbx::SurfaceMaterial>();
-    for (int m = 0; m < materials; ++m) {
-        fbx::SurfaceMaterial* material = node->source<fbx::SurfaceMaterial>(m);
-        const fbx::Property* diffuse = material != nullptr ? material->findProperty("DiffuseColor") : nullptr;
-        if (diffuse == nullptr) {
+    for (const MaterialRun& run : readMaterialVertexCounts(mesh, triangles)) {
+        std::optional<EntryNames> entry = run.material >= 0 && run.material < materials
+            ? readMaterialTexture(node->source<fbx::SurfaceMaterial>(run.material))
+            : std::nullopt;
+        if (!entry) {
+            carried += run.vertexCount;
             continue;
         }
-        int count = 0;
-        const int layered = diffuse->sourceCount<fbx::LayeredTexture>();
-        if (layered > 0) {
-            for (int j = 0; j < layered; ++j) {
-                fbx::Object* source = diffuse->source(fbx::Class::LayeredTexture, j);
-                if (source != nullptr && source->isA(fbx::Class::LayeredTexture) && nextCount(count)
-                    && readLayeredTexture(model, count, static_cast<fbx::LayeredTexture*>(source))) {
-                    ++next;
-                }
-            }
+        entries.emplace_back(std::move(*entry), run.vertexCount + carried);
+        carried = 0;
+    }
+    if (carried > 0) {
+        // A mesh without a single texture gets an empty layered set.
+        if (entries.empty()) {
+            entries.emplace_back(EntryNames{{}, true}, 0);
+        }
+        entries.back().second += carried;
+    }
+    for (auto& [entry, count] : entries) {
+        if (entry.layered) {
+            model->addLayeredTextures(std::move(entry.names), count);
         } else {
-            const int textures = diffuse->sourceCount<fbx::Texture>();
-            for (int j = 0; j < textures; ++j) {
-                fbx::Object* source = diffuse->source(fbx::Class::FileTexture, j);
-                fbx::FileTexture* file = source != nullptr && source->isA(fbx::Class::FileTexture)
-                    ? static_cast<fbx::FileTexture*>(source)
-                    : nullptr;
-                if (nextCount(count) && readFileTexture(model, count, file)) {
-                    ++next;
-                }
-            }
+            model->addTexture(std::move(entry.names.front()), count);
         }
     }
 }
 
-std::vector<int> FbxLoader::readMaterialVertexCounts(fbx::Mesh* mesh, const MeshTriangles& triangles)
+std::vector<FbxLoader::MaterialRun> FbxLoader::readMaterialVertexCounts(fbx::Mesh* mesh, const MeshTriangles& triangles)
 {
     const fbx::Layer* layer = mesh->layer(0);
     const fbx::LayerElement* element = layer != nullptr ? layer->materials : nullptr;
@@ -342,54 +425,78 @@ std::vector<int> FbxLoader::readMaterialVertexCounts(fbx::Mesh* mesh, const Mesh
     }
     const fbx::MappingMode mapping = element->mappingMode();
     if (mapping == fbx::MappingMode::AllSame) {
-        return {static_cast<int>(triangles.corners.size())};
+        return {{indexAt(element->indexArray(), 0), static_cast<int>(triangles.corners.size())}};
     }
     if (mapping != fbx::MappingMode::ByPolygon && mapping != fbx::MappingMode::ByPolygonVertex) {
         return {};
     }
     if (element->indexArray().count() == 0) {
-        return {0};
+        return {{0, 0}};
     }
-    // Runs of equal material indices over the corners of the grouped triangles.
+    // Runs of equal material indices over the corners of the grouped triangles: one per slot.
     const std::vector<int> materials = cornerMaterials(element, triangles);
-    std::vector<int> counts;
+    std::vector<MaterialRun> runs;
     for (std::size_t k = 0; k < materials.size(); ++k) {
         if (k == 0 || materials[k] != materials[k - 1]) {
-            counts.push_back(0);
+            runs.push_back({materials[k], 0});
         }
-        ++counts.back();
+        ++runs.back().vertexCount;
     }
-    return counts;
+    return runs;
 }
 
-bool FbxLoader::readFileTexture(Model* model, int vertexCount, fbx::FileTexture* texture)
+std::optional<FbxLoader::EntryNames> FbxLoader::readMaterialTexture(fbx::SurfaceMaterial* material)
 {
-    if (texture == nullptr) {
-        return false;
+    const fbx::Property* diffuse = material != nullptr ? material->findProperty("DiffuseColor") : nullptr;
+    if (diffuse == nullptr) {
+        return std::nullopt;
     }
-    model->addTexture(TEXTURES_PATH + textureEntryName(texture->fileName()), vertexCount);
-    return true;
+    // The first of the property's textures that gives an entry.
+    const int layered = diffuse->sourceCount<fbx::LayeredTexture>();
+    for (int j = 0; j < layered; ++j) {
+        fbx::Object* source = diffuse->source(fbx::Class::LayeredTexture, j);
+        if (source != nullptr && source->isA(fbx::Class::LayeredTexture)) {
+            if (std::optional<EntryNames> entry = readLayeredTexture(static_cast<fbx::LayeredTexture*>(source))) {
+                return entry;
+            }
+        }
+    }
+    if (layered > 0) {
+        return std::nullopt;
+    }
+    const int textures = diffuse->sourceCount<fbx::Texture>();
+    for (int j = 0; j < textures; ++j) {
+        fbx::Object* source = diffuse->source(fbx::Class::FileTexture, j);
+        if (source != nullptr && source->isA(fbx::Class::FileTexture)) {
+            return readFileTexture(static_cast<fbx::FileTexture*>(source));
+        }
+    }
+    return std::nullopt;
 }
 
-bool FbxLoader::readLayeredTexture(Model* model, int vertexCount, fbx::LayeredTexture* layered)
+FbxLoader::EntryNames FbxLoader::readFileTexture(fbx::FileTexture* texture)
 {
-    std::vector<std::string> names;
+    return EntryNames{{TEXTURES_PATH + textureEntryName(texture->fileName())}, false};
+}
+
+std::optional<FbxLoader::EntryNames> FbxLoader::readLayeredTexture(fbx::LayeredTexture* layered)
+{
+    EntryNames entry{{}, true};
     const int textures = layered->sourceCount<fbx::Texture>();
     for (int j = 0; j < textures; ++j) {
         fbx::Object* source = layered->source(fbx::Class::FileTexture, j);
         if (source == nullptr || !source->isA(fbx::Class::FileTexture)) {
-            return false;
+            return std::nullopt;
         }
-        names.push_back(TEXTURES_PATH + textureEntryName(static_cast<fbx::FileTexture*>(source)->fileName()));
+        entry.names.push_back(TEXTURES_PATH + textureEntryName(static_cast<fbx::FileTexture*>(source)->fileName()));
     }
-    model->addLayeredTextures(names, vertexCount);
-    return true;
+    return entry;
 }
 
 Vector4 FbxLoader::NodeTransform::normal(const Vector4& n) const
 {
     const Vector4 turned = r.transform(n);
-    if (!sheared) {
+    if (!rescales) {
         return turned;
     }
     const float length = turned.length();
@@ -398,14 +505,14 @@ Vector4 FbxLoader::NodeTransform::normal(const Vector4& n) const
 
 FbxLoader::NodeTransform FbxLoader::nodeTransform(fbx::Node* node)
 {
-    const fbx::AffineMatrix global = node->evaluateGlobalTransform();
+    fbx::AffineMatrix global = node->evaluateGlobalTransform();
+    if (const std::optional<fbx::AffineMatrix> geometric = node->geometricTransform()) {
+        global = global * *geometric;
+    }
+    const double determinant = global.determinant();
     if (!global.rebuildsFromParts()) {
         // Translation, rotation and scaling cannot describe a shear: take the matrix itself.
-        fbx::AffineMatrix linear = global;
-        for (int row = 0; row < 3; ++row) {
-            linear.at(row, 3) = 0.0;
-        }
-        return {matrixOf(global), matrixOf(linear).inverse().transpose(), true};
+        return {matrixOf(global), normalMatrix(global), true, determinant < 0.0};
     }
     const fbx::Double3 t = global.translation();
     const fbx::Double3 r = global.rotation();
@@ -414,7 +521,17 @@ FbxLoader::NodeTransform FbxLoader::nodeTransform(fbx::Node* node)
     // The angles are applied X first, then Y, then Z, as the reader decomposes them.
     const Matrix rotation = Matrix::rotationZ(f(r[2])).multiply(Matrix::rotationY(f(r[1]))).multiply(Matrix::rotationX(f(r[0])));
     const Matrix m = Matrix::translation(f(t[0]), f(t[1]), f(t[2])).multiply(rotation).multiply(Matrix::scale(f(s[0]), f(s[1]), f(s[2])));
-    return {m, rotation, false};
+    const double tolerance = 1e-6 * std::fabs(s[0]);
+    const bool rotates = determinant > 0.0 && std::fabs(s[1] - s[0]) <= tolerance && std::fabs(s[2] - s[0]) <= tolerance;
+    if (rotates) {
+        return {m, rotation, false, false};
+    }
+    return {m, normalMatrix(global), true, determinant < 0.0};
+}
+
+bool FbxLoader::NodeTransform::finite() const
+{
+    return isFinite(m) && isFinite(r);
 }
 
 void FbxLoader::assembleVertices(Model* model, fbx::Mesh* mesh, fbx::Node* node, const MeshTriangles& triangles,
@@ -423,7 +540,8 @@ void FbxLoader::assembleVertices(Model* model, fbx::Mesh* mesh, fbx::Node* node,
     MeshData& data = model->meshData();
     if (model->kind() == MODEL_KIND_ANIMATED) {
         // One vertex per control point: corners of the same point share it, the last one's
-        // normal wins, and points up to the largest used that no corner uses get zero.
+        // normal wins, and points up to the largest used that no corner uses get zero. A
+        // non-finite value, whose polygons were left out, goes in as the missing one.
         std::vector<Vector4> pointNormals = normals.values;
         if (normals.byCorner) {
             std::map<int, Vector4> byPoint;
@@ -437,14 +555,15 @@ void FbxLoader::assembleVertices(Model* model, fbx::Mesh* mesh, fbx::Node* node,
             }
         }
         for (std::size_t i = 0; i < points.size(); ++i) {
-            const Vector4 normal = elementOr(pointNormals, static_cast<int>(i), MISSING_NORMAL);
-            data.addPosition(points[i]);
+            const Vector4 point = finiteOr(points[i], ORIGIN);
+            const Vector4 normal = finiteOr(elementOr(pointNormals, static_cast<int>(i), MISSING_NORMAL), MISSING_NORMAL);
+            data.addPosition(point);
             data.addNormal(normal);
-            data.addDebugLinePoint(points[i]);
-            data.addDebugLinePoint(points[i].add(normal));
+            data.addDebugLinePoint(point);
+            data.addDebugLinePoint(point.add(normal));
         }
         for (const Vector2& uv : uvs) {
-            data.addUV(uv);
+            data.addUV(finiteOr(uv, MISSING_UV));
         }
     } else if (model->kind() == MODEL_KIND_STATIC) {
         expandTriangles(model, mesh, nodeTransform(node), triangles, points, normals, uvs);
@@ -456,7 +575,8 @@ void FbxLoader::expandTriangles(Model* model, fbx::Mesh* mesh, const NodeTransfo
     const std::vector<Vector2>& uvs)
 {
     MeshData& data = model->meshData();
-    for (const int k : triangles.corners) {
+    for (std::size_t c = 0; c < triangles.corners.size(); ++c) {
+        const int k = triangles.corners[transform.corner(c - c % 3, c % 3)];
         const int i = mesh->polygonVertices()[static_cast<std::size_t>(k)];
         const Vector4 p = transform.m.transform(elementOr(points, i, Vector4(0.0f, 0.0f, 0.0f, 1.0f)));
         const Vector4 n = transform.normal(elementOr(normals.values, normals.byCorner ? k : i, MISSING_NORMAL));
@@ -470,7 +590,8 @@ void FbxLoader::expandTriangles(Model* model, fbx::Mesh* mesh, const NodeTransfo
 
 void FbxLoader::readColliderMesh(Model* model, fbx::Mesh* mesh, fbx::Node* node, const MeshTriangles& triangles)
 {
-    buildCollider(model, mesh, node, triangles, readControlPoints(mesh));
+    const std::vector<Vector4> points = readControlPoints(mesh);
+    buildCollider(model, mesh, node, finiteTriangles(mesh, nodeTransform(node), triangles, points, Normals{}, {}), points);
 }
 
 void FbxLoader::buildCollider(Model* model, fbx::Mesh* mesh, fbx::Node* node, const MeshTriangles& triangles,
@@ -479,22 +600,31 @@ void FbxLoader::buildCollider(Model* model, fbx::Mesh* mesh, fbx::Node* node, co
     const Vector4 origin(0.0f, 0.0f, 0.0f, 1.0f);
     const std::vector<int>& indices = mesh->polygonVertices();
     if (model->colliderMode() == 0) {
-        const Matrix m = nodeTransform(node).m;
-        const auto corner = [&](std::size_t c) {
-            return m.transform(elementOr(points, indices[static_cast<std::size_t>(triangles.corners[c])], origin));
+        const NodeTransform transform = nodeTransform(node);
+        const auto corner = [&](std::size_t first, std::size_t c) {
+            const int k = triangles.corners[transform.corner(first, c)];
+            return transform.m.transform(elementOr(points, indices[static_cast<std::size_t>(k)], origin));
         };
         for (std::size_t c = 0; c + 2 < triangles.corners.size(); c += 3) {
-            model->addColliderTriangle({corner(c), corner(c + 1), corner(c + 2)});
+            model->addColliderTriangle({corner(c, 0), corner(c, 1), corner(c, 2)});
         }
-    } else if (model->colliderMode() == 1 && !indices.empty()) {
-        Vector4 low = elementOr(points, indices[0], origin);
-        float highX = low.x();
+    } else if (model->colliderMode() == 1) {
+        // Non-finite points stay out of the bounds.
+        bool found = false;
+        Vector4 low = origin;
+        float highX = 0.0f;
         for (const int index : indices) {
             const Vector4 p = elementOr(points, index, origin);
-            low = Vector4(std::min(low.x(), p.x()), std::min(low.y(), p.y()), std::min(low.z(), p.z()), 1.0f);
-            highX = std::max(highX, p.x());
+            if (!isFinite(p)) {
+                continue;
+            }
+            low = found ? Vector4(std::min(low.x(), p.x()), std::min(low.y(), p.y()), std::min(low.z(), p.z()), 1.0f) : p;
+            highX = found ? std::max(highX, p.x()) : p.x();
+            found = true;
         }
-        const float halfSize = (highX - low.x()) * 0.5f;
-        model->addBoundingVolume(BoundingVolume(halfSize, Vector4(low.x() + halfSize, low.y() + halfSize, low.z() + halfSize, 1.0f)));
+        if (found) {
+            const float halfSize = (highX - low.x()) * 0.5f;
+            model->addBoundingVolume(BoundingVolume(halfSize, Vector4(low.x() + halfSize, low.y() + halfSize, low.z() + halfSize, 1.0f)));
+        }
     }
 }

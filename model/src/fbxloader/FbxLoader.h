@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ class Manager;
 class Mesh;
 class Node;
 class Scene;
+class SurfaceMaterial;
 } // namespace fbx
 
 class Model;
@@ -40,20 +42,40 @@ public:
     // Null when the manager could not be created or the import ran out of memory.
     fbx::Scene* scene() const { return importedScene_; }
     // Depth-first walks over the node's descendants, each node before its children. A polygon
-    // that cannot be triangulated is reported and left out; meshes of more than MAX_CORNERS
-    // corners in all are reported and none is read.
+    // that cannot be triangulated or has a non-finite value is reported and left out; a mesh
+    // node with a non-finite transform is reported and the file gives nothing, and so do meshes
+    // of more than MAX_CORNERS corners in all.
     void loadMeshes(Model* model, fbx::Node* node);
     void loadColliders(Model* model, fbx::Node* node);
 
 private:
     struct NodeTransform {
         Matrix m;
-        // Turns normals: the rotation, or for a sheared transform the inverse transpose of its
-        // linear part, whose results keep the length of the normal they were given.
+        // Turns normals: the rotation of a rigid or uniformly scaled transform; for any other
+        // (mirror, non-uniform scale, shear) the inverse transpose of its linear part, whose
+        // results are brought back to the length of the normal they were given.
         Matrix r;
-        bool sheared = false;
+        bool rescales = false;
+        // A mirroring transform turns triangles inside out: their corners are taken in reverse.
+        bool mirrors = false;
 
         Vector4 normal(const Vector4& n) const;
+        // Every entry of both matrices is finite.
+        bool finite() const;
+        // The position in a corner list of corner c (0, 1, 2) of the triangle starting at `first`.
+        std::size_t corner(std::size_t first, std::size_t c) const { return first + (mirrors && c > 0 ? 3 - c : c); }
+    };
+
+    // The corners of one material slot of a mesh (a slot without material included).
+    struct MaterialRun {
+        int material = 0;
+        int vertexCount = 0;
+    };
+
+    // A texture-list entry before its vertex count is known.
+    struct EntryNames {
+        std::vector<std::string> names;
+        bool layered = false;
     };
 
     // Normals as the file maps them: one per polygon corner, or one per control point.
@@ -68,14 +90,19 @@ private:
     static std::size_t plannedCorners(const std::vector<fbx::Node*>& meshNodes);
     static void reportRefused(const fbx::Mesh& mesh, const std::vector<RefusedPolygon>& refused);
     void readMesh(Model* model, fbx::Mesh* mesh, fbx::Node* node, const MeshTriangles& triangles);
+    // The triangles whose corners all have finite normals and UVs and, placed by `placement`,
+    // finite positions and normals; the other polygons are reported and left out.
+    MeshTriangles finiteTriangles(fbx::Mesh* mesh, const NodeTransform& placement, const MeshTriangles& triangles,
+        const std::vector<Vector4>& points, const Normals& normals, const std::vector<Vector2>& uvs);
     void readIndices(Model* model, fbx::Mesh* mesh, const MeshTriangles& triangles);
     std::vector<Vector4> readControlPoints(fbx::Mesh* mesh);
     Normals readNormals(fbx::Mesh* mesh);
     std::vector<Vector2> readUVs(fbx::Mesh* mesh);
     void readMaterials(Model* model, fbx::Mesh* mesh, fbx::Node* node, const MeshTriangles& triangles);
-    std::vector<int> readMaterialVertexCounts(fbx::Mesh* mesh, const MeshTriangles& triangles);
-    bool readFileTexture(Model* model, int vertexCount, fbx::FileTexture* texture);
-    bool readLayeredTexture(Model* model, int vertexCount, fbx::LayeredTexture* layered);
+    std::vector<MaterialRun> readMaterialVertexCounts(fbx::Mesh* mesh, const MeshTriangles& triangles);
+    static std::optional<EntryNames> readMaterialTexture(fbx::SurfaceMaterial* material);
+    static EntryNames readFileTexture(fbx::FileTexture* texture);
+    static std::optional<EntryNames> readLayeredTexture(fbx::LayeredTexture* layered);
     void assembleVertices(Model* model, fbx::Mesh* mesh, fbx::Node* node, const MeshTriangles& triangles,
         const std::vector<Vector4>& points, const Normals& normals, const std::vector<Vector2>& uvs);
     void expandTriangles(Model* model, fbx::Mesh* mesh, const NodeTransform& transform, const MeshTriangles& triangles,

@@ -2,11 +2,22 @@
 #include "model/src/fbxloader/MeshTriangles.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 #include "model/src/fbxloader/LayerIndex.h"
 #include "model/src/fbxloader/PolygonTriangulator.h"
 #include "platform/fbx/Mesh.h"
+
+namespace {
+
+bool finiteAsFloat(const fbx::Double4& point)
+{
+    return std::isfinite(static_cast<float>(point[0])) && std::isfinite(static_cast<float>(point[1]))
+        && std::isfinite(static_cast<float>(point[2]));
+}
+
+} // namespace
 
 MeshTriangles triangulate(const fbx::Mesh& mesh, std::vector<RefusedPolygon>& refused)
 {
@@ -21,9 +32,15 @@ MeshTriangles triangulate(const fbx::Mesh& mesh, std::vector<RefusedPolygon>& re
             continue;
         }
         corners.clear();
+        bool finite = true;
         for (int c = 0; c < size; ++c) {
             const fbx::Double4 point = mesh.controlPointAt(mesh.polygonVertices()[static_cast<std::size_t>(start + c)]);
+            finite = finite && finiteAsFloat(point);
             corners.push_back({point[0], point[1], point[2]});
+        }
+        if (!finite) {
+            refused.push_back({p, "a corner's position is not finite"});
+            continue;
         }
         triangles.clear();
         if (size == 3) {
