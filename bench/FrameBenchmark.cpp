@@ -1,9 +1,9 @@
-// Frame-time benchmark of the real scene: warm-up frames, then measured frames of four kinds
+// Frame-time benchmark of the real scene: warm-up frames, then measured frames of five kinds
 // (free-running frames; the two callbacks and the listeners, each between glFinish calls; the
-// passes, each between glFinish calls; the passes inside GL_TIME_ELAPSED queries). Prints the
-// median and spread of every time, the start-up (each construction step, then each pass of the
-// first frame between glFinish calls, then the second frame) and the peak memory as a table, and
-// writes them as CSV:
+// passes, each between glFinish calls, by wall time and by the CPU time of all threads; the
+// passes inside GL_TIME_ELAPSED queries). Prints the median and spread of every time, the start-up
+// (each construction step, then each pass of the first frame between glFinish calls, then the
+// second frame) and the peak memory as a table, and writes them as CSV:
 //   frame_benchmark [--warm-up N] [--frames N] [--csv FILE]     (run from build/stage/bin)
 #include <array>
 #include <cstdlib>
@@ -205,6 +205,7 @@ int main(int argc, char** argv)
     timeFreeFrames(options.frames, table);
     timeCallbacks(options.frames, table);
     timePasses(steps, options.frames, FINISHED_PASSES, runFinished, table);
+    timePasses(steps, options.frames, "passes, CPU time of all threads, glFinish on both sides", runFinishedCpu, table);
     TimerQueries queries(steps.size());
     timePasses(steps, options.frames, "passes, GL_TIME_ELAPSED queries, no glFinish",
         [&queries](const std::vector<FrameStep>& s) { return queries.run(s); }, table);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 
 double clockMs()
 {
@@ -9,18 +10,41 @@ double clockMs()
     return std::chrono::duration<double, std::milli>(since).count();
 }
 
-std::vector<double> runFinished(const std::vector<FrameStep>& steps)
+double processCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1.0e3 + static_cast<double>(now.tv_nsec) / 1.0e6;
+}
+
+namespace {
+
+// Runs every step once between two glFinish calls and reads clock() on both sides of each.
+template <typename Clock>
+std::vector<double> runFinishedBy(const std::vector<FrameStep>& steps, Clock clock)
 {
     std::vector<double> times;
     times.reserve(steps.size());
     for (const FrameStep& step : steps) {
         glFinish();
-        const double start = clockMs();
+        const double start = clock();
         step.run();
         glFinish();
-        times.push_back(clockMs() - start);
+        times.push_back(clock() - start);
     }
     return times;
+}
+
+} // namespace
+
+std::vector<double> runFinished(const std::vector<FrameStep>& steps)
+{
+    return runFinishedBy(steps, clockMs);
+}
+
+std::vector<double> runFinishedCpu(const std::vector<FrameStep>& steps)
+{
+    return runFinishedBy(steps, processCpuMs);
 }
 
 TimerQueries::TimerQueries(std::size_t count) : queries_(count)

@@ -10,8 +10,15 @@
 // Milliseconds of steady-clock time since an arbitrary start.
 double clockMs();
 
+// Milliseconds of CPU time that every thread of the process has used so far.
+double processCpuMs();
+
 // Runs every step once, each between two glFinish calls: the milliseconds of each step.
 std::vector<double> runFinished(const std::vector<FrameStep>& steps);
+
+// The same, but the CPU milliseconds that all threads (the rasteriser's too) spent on each step:
+// the work a step costs, less swayed than its wall time by other processes on a shared machine.
+std::vector<double> runFinishedCpu(const std::vector<FrameStep>& steps);
 
 // One GL_TIME_ELAPSED query per step; the GL objects live as long as the context.
 class TimerQueries {

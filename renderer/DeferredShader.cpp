@@ -1,7 +1,5 @@
-// Inputs, units and the full-screen draw of the lighting program.
+// Inputs, units and the full-screen draws of the lighting program.
 #include "renderer/DeferredShader.h"
-
-#include <utility>
 
 #include "app/AssetPaths.h"
 #include "app/ViewManager.h"
@@ -9,7 +7,7 @@
 #include "renderer/DirectionalShadows.h"
 #include "renderer/EffectShader.h"
 #include "renderer/GBuffer.h"
-#include "renderer/MatrixUniforms.h"
+#include "renderer/LightingQuads.h"
 #include "renderer/PointShadows.h"
 #include "renderer/SsaoPass.h"
 #include "renderer/TextureBinding.h"
@@ -50,7 +48,9 @@ Texture* skybox(const std::string& folder)
 
 } // namespace
 
-DeferredShader::DeferredShader(std::string name) : Shader(std::move(name), ""), lighting_(program())
+DeferredShader::DeferredShader(std::string name)
+    : Shader(name, ""), depth_(name, "deferredDepthShader"), sky_(name, "deferredSkyShader"), inputs_(program()),
+      depthInputs_(depth_.program()), skyInputs_(sky_.program())
 {
     positionBuffer_ = staticBuffer(EFFECT_QUAD, sizeof EFFECT_QUAD);
     uvBuffer_ = staticBuffer(FULL_SCREEN_UVS, sizeof FULL_SCREEN_UVS);
@@ -61,17 +61,6 @@ DeferredShader::DeferredShader(std::string name) : Shader(std::move(name), ""), 
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 
-    diffuseTextureLocation_ = uniform("diffuseTexture");
-    normalTextureLocation_ = uniform("normalTexture");
-    positionTextureLocation_ = uniform("positionTexture");
-    cameraDepthTextureLocation_ = uniform("cameraDepthTexture");
-    mapDepthTextureLocation_ = uniform("mapDepthTexture");
-    depthMapLocation_ = uniform("depthMap");
-    inverseViewLocation_ = uniform("inverseView");
-    inverseProjectionLocation_ = uniform("inverseProjection");
-    skyboxDayTextureLocation_ = uniform("skyboxDayTexture");
-    skyboxNightTextureLocation_ = uniform("skyboxNightTexture");
-    ssaoTextureLocation_ = uniform("ssaoTexture");
     environmentMapTextureLocation_ = uniform("environmentMapTexture");
 
     skyboxDay_ = skybox(TEXTURES_PATH + "skybox-day");
@@ -85,12 +74,15 @@ void DeferredShader::draw(DirectionalShadows& directional, const std::vector<Lig
     glBindVertexArray(vertexArray_);
 
     const Matrix inverseView = camera.view().inverse();
-    lighting_.upload(lights, directional, camera, inverseView);
-    uploadMatrix(inverseViewLocation_, inverseView);
-    uploadMatrix(inverseProjectionLocation_, camera.projection().inverse());
+    const Matrix inverseProjection = camera.projection().inverse();
+    inputs_.upload(lights, directional, camera, inverseView, inverseProjection);
+    glUseProgram(depth_.program());
+    depthInputs_.upload(lights, directional, camera, inverseView, inverseProjection);
+    glUseProgram(sky_.program());
+    skyInputs_.upload(lights, directional, camera, inverseView, inverseProjection);
 
     bindTextures(directional, gBuffer, pointShadows, ssao);
-    glDrawArrays(GL_TRIANGLES, 0, 6);
+    drawLightingQuads({depth_.program(), program(), sky_.program()}, camera.debugView());
 
     glBindVertexArray(0);
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -101,24 +93,6 @@ void DeferredShader::draw(DirectionalShadows& directional, const std::vector<Lig
 void DeferredShader::bindTextures(DirectionalShadows& directional, GBuffer& gBuffer, PointShadows& pointShadows,
     SsaoPass& ssao)
 {
-    const struct {
-        GLint location;
-        GLint unit;
-    } samplers[] = {
-        {diffuseTextureLocation_, DeferredUnits::DIFFUSE},
-        {normalTextureLocation_, DeferredUnits::NORMAL},
-        {positionTextureLocation_, DeferredUnits::POSITION},
-        {cameraDepthTextureLocation_, DeferredUnits::CAMERA_DEPTH},
-        {mapDepthTextureLocation_, DeferredUnits::MAP_DEPTH},
-        {depthMapLocation_, DeferredUnits::POINT_DEPTH},
-        {skyboxDayTextureLocation_, DeferredUnits::SKYBOX_DAY},
-        {skyboxNightTextureLocation_, DeferredUnits::SKYBOX_NIGHT},
-        {ssaoTextureLocation_, DeferredUnits::SSAO},
-    };
-    for (const auto& sampler : samplers) {
-        glUniform1i(sampler.location, sampler.unit);
-    }
-
     const std::vector<GLuint> gBufferTextures = gBuffer.textures();
     bindUnit(DeferredUnits::DIFFUSE, GL_TEXTURE_2D, gBufferTextures[0]);
     bindUnit(DeferredUnits::NORMAL, GL_TEXTURE_2D, gBufferTextures[1]);

@@ -47,7 +47,9 @@ private:
         InstancedForwardShader instanced;
     };
 
-    // Looks up the entries of the models that are new in the list or have grown their lists.
+    // Looks the entries up again for each place of the list whose model has another vertex array
+    // or another number of texture-list entries than at the last look-up: a model new there, or a
+    // list that grew.
     void lookUpEntries(const std::vector<Model*>& models);
     // Every model's entries of one list through the plain or the instanced program of a pair.
     void drawModels(const std::vector<Model*>& models, std::vector<ForwardEntry> ModelEntries::*list,

@@ -17,8 +17,11 @@ public:
     GLuint framebuffer() const { return framebuffer_; }
     // Diffuse, normal, position, in attachment order.
     std::vector<GLuint> textures() const { return textures_; }
+    // The depth renderbuffer: 1.0 (the clear) wherever no geometry was drawn.
+    GLuint depthBuffer() const { return depthBuffer_; }
 
 private:
     GLuint framebuffer_ = 0;
     std::vector<GLuint> textures_;
+    GLuint depthBuffer_ = 0;
 };

@@ -9,7 +9,7 @@
 #include "platform/gl/GlLoader.h"
 
 // The point lights the lighting programs' arrays hold; more are uploaded but not lit.
-constexpr int MAX_POINT_LIGHTS = 8;
+constexpr int MAX_POINT_LIGHTS = 4;
 
 class DirectionalShadows;
 class Light;

@@ -1,6 +1,7 @@
 // The occlusion target, the rotation tile's texture and the per-frame occlusion and blur.
 #include "renderer/SsaoPass.h"
 
+#include "renderer/GBuffer.h"
 #include "renderer/OcclusionTexture.h"
 
 SsaoPass::SsaoPass()
@@ -36,8 +37,18 @@ void SsaoPass::buildKernelAndNoise()
 void SsaoPass::render(GBuffer& gBuffer, ViewManager& camera)
 {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    glClear(GL_COLOR_BUFFER_BIT);
+    // Sky is open: cleared so, it is never shaded. The G-buffer's depth, lent to the target for the
+    // draw, keeps the quad (at depth 1.0, test GL_GREATER) to the pixels that hold geometry, so
+    // that early depth testing skips blocks of sky whole.
+    const GLfloat open[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    glClearBufferfv(GL_COLOR, 0, open);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, gBuffer.depthBuffer());
+    glDepthFunc(GL_GREATER);
+    glDepthMask(GL_FALSE);
     shader_.draw(*this, gBuffer, camera);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     blur_.run(*this);
 }

@@ -1,4 +1,5 @@
-// Level 0 of a 2D texture read back to memory, for what is made from a texture once at load.
+// Level 0 of a 2D texture read back to memory, for what is made from a texture once: at load (the
+// water's neighbour texture) or in the first frame that draws it (the forward pass's cut-out test).
 #pragma once
 
 #include <vector>

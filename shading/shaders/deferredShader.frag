@@ -1,25 +1,19 @@
 #version 430 core
-// Lights the G-buffer into the window, or shows one of the debug views, and restores scene depth.
-
-in vec3 worldRay;
-flat in vec2 depthTerms;
+// Lights the G-buffer's geometry into the window, or shows it in one of the debug views 1 to 6.
+// Drawn only where the depth pre-pass found geometry (deferredDepthShader.frag); the sky draw
+// (deferredSkyShader.frag) fills the rest and the whole window in view 7.
 
 uniform sampler2D diffuseTexture;
 uniform sampler2D normalTexture;
 uniform sampler2D positionTexture;
 uniform sampler2D ssaoTexture;
-uniform samplerCube skyboxDayTexture;
-uniform samplerCube skyboxNightTexture;
 uniform int views;
 
 layout(location = 0) out vec4 colour;
 
-// Sky lies just in front of the cleared depth (1.0) so that it passes GL_LESS and is drawn.
-const float SKY_DEPTH = 0.99999;
-
 // ---- shared lighting: begin ----
 // Sun, moon, ambient and point lights with their shadows, for a surface given in view space.
-const int MAX_POINT_LIGHTS = 8;
+const int MAX_POINT_LIGHTS = 4;
 
 uniform sampler2D cameraDepthTexture;
 uniform sampler2D mapDepthTexture;
@@ -52,11 +46,9 @@ const float CUBE_BIAS = 0.003;
 struct PointLight {
     vec3 position; // view space
     vec3 colour;
+    float range;
     float inverseRangeSquared;
 };
-
-// Point light i, 0 <= i < MAX_POINT_LIGHTS: each program says where it reads the lights from.
-PointLight pointLight(int i);
 
 struct Lighting {
     vec3 colour;
@@ -93,13 +85,23 @@ float cubeShadow(vec3 fromLight, float range)
     return length(fromLight) / range <= stored + CUBE_BIAS ? 1.0 : 0.0;
 }
 
+// Point light i, 0 <= i < MAX_POINT_LIGHTS.
+PointLight pointLight(int i)
+{
+    float range = max(pointLightRanges[i], 1e-4);
+    return PointLight(pointLightPositions[i], pointLightColors[i], range, 1.0 / (range * range));
+}
+
 // The shadow light's share is kept apart so that its cube is read once, not once per light.
+// The loop runs over every place of the arrays, so that it unrolls and each light's uniforms are
+// read once for all pixels (indexed by a loop variable, llvmpipe reads them lane by lane); the
+// places from numPointLights on add nothing.
 vec3 pointLighting(vec3 p, vec3 n, vec3 fromCubeLight)
 {
-    int count = min(numPointLights, MAX_POINT_LIGHTS);
     vec3 unshadowed = vec3(0.0);
     vec3 shadowed = vec3(0.0);
-    for (int i = 0; i < count; ++i) {
+    float shadowRange = 1.0;
+    for (int i = 0; i < MAX_POINT_LIGHTS; ++i) {
         PointLight light = pointLight(i);
         vec3 toLight = light.position - p;
         float d2 = dot(toLight, toLight);
@@ -107,14 +109,14 @@ vec3 pointLighting(vec3 p, vec3 n, vec3 fromCubeLight)
         float edge = clamp(1.0 - r2 * r2, 0.0, 1.0);
         // The cosine's division by the distance and the attenuation, in one division.
         float lit = max(dot(n, toLight), 0.0) * edge * edge / (max(sqrt(d2), 1e-4) * (1.0 + POINT_FALLOFF * d2));
-        vec3 share = light.colour * lit;
+        vec3 share = i < numPointLights ? light.colour * lit : vec3(0.0);
         if (i == shadowLightIndex) {
             shadowed = share;
+            shadowRange = light.range;
         } else {
             unshadowed += share;
         }
     }
-    float shadowRange = max(pointLightRanges[clamp(shadowLightIndex, 0, MAX_POINT_LIGHTS - 1)], 1e-4);
     return unshadowed + shadowed * cubeShadow(fromCubeLight, shadowRange);
 }
 
@@ -132,15 +134,6 @@ Lighting lightSurface(vec3 albedo, vec3 p, vec3 n, float occlusion, vec3 cameraM
 }
 // ---- shared lighting: end ----
 
-// The vertex stage hands the point lights on flat (see there).
-flat in vec4 drawLightPositions[MAX_POINT_LIGHTS];
-flat in vec3 drawLightColours[MAX_POINT_LIGHTS];
-
-PointLight pointLight(int i)
-{
-    return PointLight(drawLightPositions[i].xyz, drawLightColours[i], drawLightPositions[i].w);
-}
-
 // ---- shadow coordinates: begin ----
 // Where a view-space point meets the shadow maps: light 0's and light 1's map coordinates, inside
 // [0, 1] where a map covers it, and the world offset from the cube's light. Each is affine in the
@@ -153,36 +146,13 @@ void shadowCoordinates(vec3 p, out vec3 cameraMap, out vec3 map, out vec3 fromCu
 }
 // ---- shadow coordinates: end ----
 
-float windowDepth(float viewZ)
-{
-    float ndc = (depthTerms.x * viewZ + depthTerms.y) / -viewZ;
-    return ndc * 0.5 + 0.5;
-}
-
-vec3 skyColour()
-{
-    vec3 ray = normalize(worldRay);
-    return mix(texture(skyboxNightTexture, ray).rgb, texture(skyboxDayTexture, ray).rgb, daylight);
-}
-
 void main()
 {
-    // The window has the G-buffer's size, so the pixel is the texel: no filtering needed.
+    // The viewport has the G-buffer's size, whatever the window's, so the pixel is the texel: no
+    // filtering needed.
     ivec2 pixel = ivec2(gl_FragCoord.xy);
     vec4 diffuse = texelFetch(diffuseTexture, pixel, 0);
-    bool sky = diffuse.a < 0.5;
     vec3 p = texelFetch(positionTexture, pixel, 0).xyz;
-    gl_FragDepth = sky ? SKY_DEPTH : windowDepth(p.z);
-
-    if (views == 7) {
-        colour = vec4(skyColour(), 1.0);
-        return;
-    }
-    // Debug views show the geometry alone.
-    if (sky) {
-        colour = vec4(views == 0 ? skyColour() : vec3(0.0), 1.0);
-        return;
-    }
     vec3 n = normalize(texelFetch(normalTexture, pixel, 0).xyz);
     // The occlusion is sampled, not fetched: any size of it covers the screen.
     float occlusion = texture(ssaoTexture, gl_FragCoord.xy / vec2(textureSize(diffuseTexture, 0))).r;

@@ -1,5 +1,7 @@
 #version 430 core
-// Full-screen lighting quad: sky rays and the camera's depth terms, derived once per vertex.
+// Full-screen lighting quad: sky rays and the camera's depth terms, derived once per vertex. The
+// quad lies at the far depth 1.0: over the depth that deferredDepthShader.frag lays down, GL_GREATER
+// keeps a draw to the geometry and GL_EQUAL to the sky.
 
 layout(location = 0) in vec3 corner;
 
@@ -19,7 +21,7 @@ uniform mat4 viewToModelMatrix;
 uniform sampler2D cameraDepthTexture;
 uniform sampler2D mapDepthTexture;
 uniform int numPointLights;
-const int MAX_POINT_LIGHTS = 8;
+const int MAX_POINT_LIGHTS = 4;
 uniform vec3 pointLightPositions[MAX_POINT_LIGHTS];
 uniform int shadowLightIndex;
 
@@ -75,22 +77,6 @@ void setUpLighting()
 }
 // ---- shared lighting setup: end ----
 
-uniform vec3 pointLightColors[MAX_POINT_LIGHTS];
-uniform float pointLightRanges[MAX_POINT_LIGHTS];
-// The point lights for the fragments' light loop: llvmpipe reads uniform arrays indexed by the
-// loop lane by lane, flat inputs at a fraction of that.
-flat out vec4 drawLightPositions[MAX_POINT_LIGHTS]; // view space; w = 1 / range^2
-flat out vec3 drawLightColours[MAX_POINT_LIGHTS];
-
-void passPointLights()
-{
-    for (int i = 0; i < MAX_POINT_LIGHTS; ++i) {
-        float range = max(pointLightRanges[i], 1e-4);
-        drawLightPositions[i] = vec4(pointLightPositions[i], 1.0 / (range * range));
-        drawLightColours[i] = pointLightColors[i];
-    }
-}
-
 void main()
 {
     // Points on the far plane interpolate linearly across the screen, so the ray can be per vertex.
@@ -98,6 +84,5 @@ void main()
     worldRay = mat3(inverseView) * (farPoint.xyz / farPoint.w);
     depthTerms = vec2(inverseProjection[3][3], 1.0) / inverseProjection[2][3];
     setUpLighting();
-    passPointLights();
-    gl_Position = vec4(corner.xy, 0.0, 1.0);
+    gl_Position = vec4(corner.xy, 1.0, 1.0);
 }

@@ -1,5 +1,6 @@
 #version 430 core
-// Lights alpha-tested texels of leaves and the like; shared by the plain and instanced programs.
+// Lights the alpha-textured parts of models (leaves and the like); shared by the plain and instanced
+// programs. Entries with clear texels are cut out, the others drawn whole.
 
 // The depth test runs before the shading. Entries with clear texels are drawn over their depth
 // pre-pass with GL_EQUAL and depth writes off, so only their front texels run; the others never
@@ -20,7 +21,7 @@ layout(location = 0) out vec4 colour;
 
 // ---- shared lighting: begin ----
 // Sun, moon, ambient and point lights with their shadows, for a surface given in view space.
-const int MAX_POINT_LIGHTS = 8;
+const int MAX_POINT_LIGHTS = 4;
 
 uniform sampler2D cameraDepthTexture;
 uniform sampler2D mapDepthTexture;
@@ -53,11 +54,9 @@ const float CUBE_BIAS = 0.003;
 struct PointLight {
     vec3 position; // view space
     vec3 colour;
+    float range;
     float inverseRangeSquared;
 };
-
-// Point light i, 0 <= i < MAX_POINT_LIGHTS: each program says where it reads the lights from.
-PointLight pointLight(int i);
 
 struct Lighting {
     vec3 colour;
@@ -94,13 +93,23 @@ float cubeShadow(vec3 fromLight, float range)
     return length(fromLight) / range <= stored + CUBE_BIAS ? 1.0 : 0.0;
 }
 
+// Point light i, 0 <= i < MAX_POINT_LIGHTS.
+PointLight pointLight(int i)
+{
+    float range = max(pointLightRanges[i], 1e-4);
+    return PointLight(pointLightPositions[i], pointLightColors[i], range, 1.0 / (range * range));
+}
+
 // The shadow light's share is kept apart so that its cube is read once, not once per light.
+// The loop runs over every place of the arrays, so that it unrolls and each light's uniforms are
+// read once for all pixels (indexed by a loop variable, llvmpipe reads them lane by lane); the
+// places from numPointLights on add nothing.
 vec3 pointLighting(vec3 p, vec3 n, vec3 fromCubeLight)
 {
-    int count = min(numPointLights, MAX_POINT_LIGHTS);
     vec3 unshadowed = vec3(0.0);
     vec3 shadowed = vec3(0.0);
-    for (int i = 0; i < count; ++i) {
+    float shadowRange = 1.0;
+    for (int i = 0; i < MAX_POINT_LIGHTS; ++i) {
         PointLight light = pointLight(i);
         vec3 toLight = light.position - p;
         float d2 = dot(toLight, toLight);
@@ -108,14 +117,14 @@ vec3 pointLighting(vec3 p, vec3 n, vec3 fromCubeLight)
         float edge = clamp(1.0 - r2 * r2, 0.0, 1.0);
         // The cosine's division by the distance and the attenuation, in one division.
         float lit = max(dot(n, toLight), 0.0) * edge * edge / (max(sqrt(d2), 1e-4) * (1.0 + POINT_FALLOFF * d2));
-        vec3 share = light.colour * lit;
+        vec3 share = i < numPointLights ? light.colour * lit : vec3(0.0);
         if (i == shadowLightIndex) {
             shadowed = share;
+            shadowRange = light.range;
         } else {
             unshadowed += share;
         }
     }
-    float shadowRange = max(pointLightRanges[clamp(shadowLightIndex, 0, MAX_POINT_LIGHTS - 1)], 1e-4);
     return unshadowed + shadowed * cubeShadow(fromCubeLight, shadowRange);
 }
 
@@ -132,12 +141,6 @@ Lighting lightSurface(vec3 albedo, vec3 p, vec3 n, float occlusion, vec3 cameraM
     return Lighting(albedo * irradiance, shadows, points);
 }
 // ---- shared lighting: end ----
-
-PointLight pointLight(int i)
-{
-    float range = max(pointLightRanges[i], 1e-4);
-    return PointLight(pointLightPositions[i], pointLightColors[i], 1.0 / (range * range));
-}
 
 void main()
 {

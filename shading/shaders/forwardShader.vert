@@ -28,7 +28,7 @@ uniform mat4 viewToModelMatrix;
 uniform sampler2D cameraDepthTexture;
 uniform sampler2D mapDepthTexture;
 uniform int numPointLights;
-const int MAX_POINT_LIGHTS = 8;
+const int MAX_POINT_LIGHTS = 4;
 uniform vec3 pointLightPositions[MAX_POINT_LIGHTS];
 uniform int shadowLightIndex;
 

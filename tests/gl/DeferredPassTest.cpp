@@ -219,6 +219,14 @@ TEST_F(DeferredShaderTest, SamplerUnitsAndWhatEachUnitHoldsAfterTheDraw)
     EXPECT_EQ(glInteger(GL_ACTIVE_TEXTURE), GL_TEXTURE8);
     EXPECT_EQ(glInteger(GL_CURRENT_PROGRAM), 0);
     EXPECT_EQ(glInteger(GL_VERTEX_ARRAY_BINDING), 0);
+    // The quad's draws set their depth state and colour writes and restore them.
+    EXPECT_EQ(glInteger(GL_DEPTH_FUNC), GL_LESS);
+    EXPECT_EQ(glInteger(GL_DEPTH_WRITEMASK), GL_TRUE);
+    GLboolean colourWrites[4] = {};
+    glGetBooleanv(GL_COLOR_WRITEMASK, colourWrites);
+    for (const GLboolean write : colourWrites) {
+        EXPECT_EQ(write, GL_TRUE);
+    }
 }
 
 TEST_F(DeferredShaderTest, TheBlurredOcclusionIsWhatUnitEightSamplesDuringTheDraw)

@@ -7,6 +7,7 @@
 
 #include "app/Matrix.h"
 #include "app/Vector4.h"
+#include "renderer/LightingQuads.h"
 #include "tests/gl/GlScope.h"
 #include "tests/gl/ProgramFromFiles.h"
 
@@ -47,6 +48,8 @@ class DeferredProgramTest : public ::testing::Test {
 protected:
     DeferredProgramTest()
         : program_("deferredShader"),
+          depthProgram_("deferredShader", "deferredDepthShader"),
+          skyProgram_("deferredShader", "deferredSkyShader"),
           projection_(Matrix::perspective(45.0f, static_cast<float>(WIDTH) / HEIGHT, 0.1f, 1000.0f)),
           view_(Matrix::inverseRotationY(-45.0f).multiply(Matrix::inverseTranslation(2.0f, 0.0f, -3.0f)))
     {
@@ -103,7 +106,7 @@ protected:
             GL_LINEAR);
     }
 
-    // One lighting draw into the cleared target, with depth test GL_LESS as in the window.
+    // The lighting quad's draws into the cleared target, with depth test GL_LESS as in the window.
     std::vector<Pixel> render(int views, const Lights& lights)
     {
         const GLuint cameraMap = lights.cameraMap != 0 ? lights.cameraMap : depthTexture(lights.cameraMapDepth);
@@ -119,46 +122,12 @@ protected:
         glDepthFunc(GL_LESS);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-        glUseProgram(program_.id());
-        const Matrix lightView = Matrix::inverseRotationX(lights.dayAngle);
-        const Matrix inverseView = view_.inverse();
-        glUniform3f(program_.uniform("light"), lightView.at(0, 2), lightView.at(1, 2), lightView.at(2, 2));
-        std::vector<float> positions;
-        std::vector<float> colours;
-        std::vector<float> ranges;
-        for (const PointLight& point : lights.pointLights) {
-            positions.insert(positions.end(), {point.viewPosition.x(), point.viewPosition.y(), point.viewPosition.z()});
-            colours.insert(colours.end(), point.colour, point.colour + 3);
-            ranges.push_back(100.0f);
-        }
-        const GLsizei count = static_cast<GLsizei>(lights.pointLights.size());
-        glUniform1i(program_.uniform("numPointLights"), count);
-        glUniform3fv(program_.uniform("pointLightPositions"), count, positions.data());
-        glUniform3fv(program_.uniform("pointLightColors"), count, colours.data());
-        glUniform1fv(program_.uniform("pointLightRanges"), count, ranges.data());
-        glUniform1i(program_.uniform("shadowLightIndex"), lights.shadowLight);
-        const Matrix viewToLight = lightProjection().multiply(lightView).multiply(inverseView);
-        setMatrix(program_.uniform("lightViewMatrix"), viewToLight);
-        setMatrix(program_.uniform("lightMapViewMatrix"), viewToLight);
-        setMatrix(program_.uniform("viewToModelMatrix"), inverseView);
-        setMatrix(program_.uniform("inverseView"), inverseView);
-        setMatrix(program_.uniform("inverseProjection"), projection_.inverse());
-        glUniform1i(program_.uniform("views"), views);
-        glUniform1f(program_.uniform("farPlane"), 1000.0f);
-
-        const char* samplers[] = {"diffuseTexture", "normalTexture", "positionTexture",
-            "cameraDepthTexture", "mapDepthTexture", "depthMap", "skyboxDayTexture",
-            "skyboxNightTexture", "ssaoTexture"};
-        const GLuint textures[] = {gBuffer_[0], gBuffer_[1], gBuffer_[2], cameraMap, map, cube,
-            dayBox_, nightBox_, ssao_};
-        for (int unit = 0; unit < 9; ++unit) {
-            glUniform1i(program_.uniform(samplers[unit]), unit);
-            glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
-            const bool isCube = unit >= 5 && unit <= 7;
-            glBindTexture(isCube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D, textures[unit]);
+        for (const ProgramFromFiles* program : {&program_, &depthProgram_, &skyProgram_}) {
+            glUseProgram(program->id());
+            setInputs(*program, views, lights, cameraMap, map, cube);
         }
         glBindVertexArray(quad_);
-        glDrawArrays(GL_TRIANGLES, 0, 6);
+        drawLightingQuads({depthProgram_.id(), program_.id(), skyProgram_.id()}, views);
         glBindVertexArray(0);
         for (int unit = 8; unit >= 0; --unit) {
             glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
@@ -175,6 +144,60 @@ protected:
             pixels.push_back({rgba[i], rgba[i + 1], rgba[i + 2]});
         }
         return pixels;
+    }
+
+    // Every input of the lighting quad, into the program in use.
+    void setInputs(const ProgramFromFiles& program, int views, const Lights& lights, GLuint cameraMap, GLuint map,
+        GLuint cube)
+    {
+        const Matrix lightView = Matrix::inverseRotationX(lights.dayAngle);
+        const Matrix inverseView = view_.inverse();
+        glUniform3f(program.uniform("light"), lightView.at(0, 2), lightView.at(1, 2), lightView.at(2, 2));
+        std::vector<float> positions;
+        std::vector<float> colours;
+        std::vector<float> ranges;
+        for (const PointLight& point : lights.pointLights) {
+            positions.insert(positions.end(), {point.viewPosition.x(), point.viewPosition.y(), point.viewPosition.z()});
+            colours.insert(colours.end(), point.colour, point.colour + 3);
+            ranges.push_back(100.0f);
+        }
+        const GLsizei count = static_cast<GLsizei>(lights.pointLights.size());
+        glUniform1i(program.uniform("numPointLights"), count);
+        glUniform3fv(program.uniform("pointLightPositions"), count, positions.data());
+        glUniform3fv(program.uniform("pointLightColors"), count, colours.data());
+        glUniform1fv(program.uniform("pointLightRanges"), count, ranges.data());
+        glUniform1i(program.uniform("shadowLightIndex"), lights.shadowLight);
+        const Matrix viewToLight = lightProjection().multiply(lightView).multiply(inverseView);
+        setMatrix(program.uniform("lightViewMatrix"), viewToLight);
+        setMatrix(program.uniform("lightMapViewMatrix"), viewToLight);
+        setMatrix(program.uniform("viewToModelMatrix"), inverseView);
+        setMatrix(program.uniform("inverseView"), inverseView);
+        setMatrix(program.uniform("inverseProjection"), projection_.inverse());
+        glUniform1i(program.uniform("views"), views);
+        glUniform1f(program.uniform("farPlane"), 1000.0f);
+
+        const char* samplers[] = {"diffuseTexture", "normalTexture", "positionTexture",
+            "cameraDepthTexture", "mapDepthTexture", "depthMap", "skyboxDayTexture",
+            "skyboxNightTexture", "ssaoTexture"};
+        const GLuint textures[] = {gBuffer_[0], gBuffer_[1], gBuffer_[2], cameraMap, map, cube,
+            dayBox_, nightBox_, ssao_};
+        for (int unit = 0; unit < 9; ++unit) {
+            glUniform1i(program.uniform(samplers[unit]), unit);
+            glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+            const bool isCube = unit >= 5 && unit <= 7;
+            glBindTexture(isCube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D, textures[unit]);
+        }
+    }
+
+    // The lighting program and the quad's depth and sky programs.
+    ::testing::AssertionResult linked() const
+    {
+        for (const ProgramFromFiles* program : {&program_, &depthProgram_, &skyProgram_}) {
+            if (!program->linked()) {
+                return ::testing::AssertionFailure() << program->log();
+            }
+        }
+        return ::testing::AssertionSuccess();
     }
 
     static Matrix lightProjection() { return Matrix::orthographic(14.0f, 35.0f, -35.0f, 35.0f); }
@@ -194,6 +217,8 @@ protected:
 
     GlScope gl_;
     ProgramFromFiles program_;
+    ProgramFromFiles depthProgram_;
+    ProgramFromFiles skyProgram_;
     Matrix projection_;
     Matrix view_;
     GLuint gBuffer_[3] = {};
@@ -211,7 +236,7 @@ const int NEAR_Y = 2;
 
 TEST_F(DeferredProgramTest, EveryDebugViewGivesADifferentPicture)
 {
-    ASSERT_TRUE(program_.linked()) << program_.log();
+    ASSERT_TRUE(linked());
     std::vector<std::vector<Pixel>> pictures;
     for (int views = 0; views < 8; ++views) {
         pictures.push_back(render(views, Lights{}));
@@ -230,9 +255,9 @@ TEST_F(DeferredProgramTest, EveryDebugViewGivesADifferentPicture)
     }
 }
 
-TEST_F(DeferredProgramTest, RestoresTheSceneDepthAndDrawsTheSkyJustInFrontOfTheFarPlane)
+TEST_F(DeferredProgramTest, RestoresTheSceneDepthAndLeavesTheSkyAtTheFarPlane)
 {
-    ASSERT_TRUE(program_.linked()) << program_.log();
+    ASSERT_TRUE(linked());
     const std::vector<Pixel> picture = render(0, Lights{});
     const std::vector<float> depth = readTexture(target_.depth, GL_TEXTURE_2D, GL_DEPTH_COMPONENT,
         WIDTH, HEIGHT, 1);
@@ -244,8 +269,7 @@ TEST_F(DeferredProgramTest, RestoresTheSceneDepthAndDrawsTheSkyJustInFrontOfTheF
                 const Vector4 clip = projection_.transform(Vector4(0.0f, 0.0f, z, 1.0f));
                 EXPECT_NEAR(depth[i], clip.z() / clip.w() * 0.5f + 0.5f, 1e-6) << x << ", " << y;
             } else {
-                EXPECT_LT(depth[i], 1.0f) << "sky must pass GL_LESS against the cleared depth";
-                EXPECT_GT(depth[i], 0.9999f) << "sky must lie behind the whole scene";
+                EXPECT_EQ(depth[i], 1.0f) << "the sky keeps the cleared depth, behind the whole scene";
                 EXPECT_NEAR(at(picture, x, y).b, 230.0f / 255.0f, 2.0f / 255.0f) << "day sky box";
             }
         }
@@ -254,7 +278,7 @@ TEST_F(DeferredProgramTest, RestoresTheSceneDepthAndDrawsTheSkyJustInFrontOfTheF
 
 TEST_F(DeferredProgramTest, TheNightIsDarkerThanNoonButStaysReadable)
 {
-    ASSERT_TRUE(program_.linked()) << program_.log();
+    ASSERT_TRUE(linked());
     Lights night;
     night.dayAngle = MIDNIGHT;
     const float noonGround = meanBrightness(render(0, Lights{}), 0, HEIGHT / 2);
@@ -277,7 +301,7 @@ class DirectionalShadowTest : public DeferredProgramTest,
 
 TEST_P(DirectionalShadowTest, EachMapShadowsTheSunWhereItHoldsSomethingNearer)
 {
-    ASSERT_TRUE(program_.linked()) << program_.log();
+    ASSERT_TRUE(linked());
     const ShadowCase& c = GetParam();
     Lights lights;
     lights.cameraMapDepth = c.cameraMapDepth;
@@ -301,7 +325,7 @@ INSTANTIATE_TEST_SUITE_P(Maps, DirectionalShadowTest,
 
 TEST_F(DeferredProgramTest, TheShadowLightIsShadowedByItsCubeAndOnlyIt)
 {
-    ASSERT_TRUE(program_.linked()) << program_.log();
+    ASSERT_TRUE(linked());
     Lights blocked;
     blocked.cubeDepth = 0.0f;
     const Pixel open = at(render(6, Lights{}), NEAR_X, NEAR_Y);
@@ -317,7 +341,7 @@ TEST_F(DeferredProgramTest, TheShadowLightIsShadowedByItsCubeAndOnlyIt)
 
 TEST_F(DeferredProgramTest, EveryPointLightShinesFromItsOwnPlaceInItsOwnColour)
 {
-    ASSERT_TRUE(program_.linked()) << program_.log();
+    ASSERT_TRUE(linked());
     // Two lights far off, then the fire in blue: the floor by the fire takes the last light's
     // colour, and with the count cut to two it stays dark.
     const PointLight farRed = {Vector4(40.0f, -0.5f, -60.0f, 1.0f), {1.0f, 0.0f, 0.0f}};
@@ -338,7 +362,7 @@ TEST_F(DeferredProgramTest, EveryPointLightShinesFromItsOwnPlaceInItsOwnColour)
 
 TEST_F(DeferredProgramTest, TheSunLightsTheFacesThatItsShadowMapSees)
 {
-    ASSERT_TRUE(program_.linked()) << program_.log();
+    ASSERT_TRUE(linked());
     // Mid-morning: the shadow camera's backward axis (its view's third row) points at the sun.
     Lights lights;
     lights.dayAngle = -45.0f;
@@ -354,7 +378,7 @@ TEST_F(DeferredProgramTest, TheSunLightsTheFacesThatItsShadowMapSees)
 
 TEST_F(DeferredProgramTest, AnOccluderInTheShadowProgramsMapShadowsTheFloorRightBelowIt)
 {
-    ASSERT_TRUE(program_.linked()) << program_.log();
+    ASSERT_TRUE(linked());
     ProgramFromFiles shadowProgram("staticShadowShader");
     ASSERT_TRUE(shadowProgram.linked()) << shadowProgram.log();
     // A roof over part of the floor, which lies at world height -1; the sun stands at noon.

@@ -65,6 +65,7 @@ const char* const DEFERRED_FRAGMENT_BODY =
     "           + texture(depthMap, d) + texture(skyboxDayTexture, d) + texture(skyboxNightTexture, d)\n"
     "           + inverseView[3] + inverseProjection[0];\n"
     "}\n";
+const char* const DISCARDING_FRAGMENT = "#version 430 core\nvoid main() { discard; }\n";
 
 const char* const FORWARD_VERTEX = "#version 430 core\n"
                                    "layout(location = 0) in vec3 position;\n"
@@ -117,6 +118,9 @@ void writeDeferredProgram(const ProgramFolder& folder)
 {
     folder.writeStage("deferredShader", "vert", DEFERRED_VERTEX);
     folder.writeStage("deferredShader", "frag", fragment(DEFERRED_FRAGMENT_BODY));
+    // The quad's depth and sky draws leave the probe's picture alone.
+    folder.writeStage("deferredDepthShader", "frag", DISCARDING_FRAGMENT);
+    folder.writeStage("deferredSkyShader", "frag", DISCARDING_FRAGMENT);
 }
 
 void writeForwardPrograms(const ProgramFolder& folder)

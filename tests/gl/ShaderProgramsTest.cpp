@@ -37,7 +37,7 @@ std::vector<std::string> plus(std::vector<std::string> list, const std::string& 
 }
 
 const std::vector<std::pair<std::string, int>> POINT_LIGHT_ARRAYS = {
-    {"pointLightPositions", 8}, {"pointLightColors", 8}, {"pointLightRanges", 8}};
+    {"pointLightPositions", 4}, {"pointLightColors", 4}, {"pointLightRanges", 4}};
 
 const ProgramContract CONTRACTS[] = {
     {"staticShader", "", 2,
@@ -55,9 +55,14 @@ const ProgramContract CONTRACTS[] = {
      {"diffuseTexture", "normalTexture", "positionTexture", "cameraDepthTexture", "mapDepthTexture",
       "light", "lightViewMatrix", "lightMapViewMatrix", "views", "numPointLights",
       "pointLightColors", "pointLightRanges", "pointLightPositions", "shadowLightIndex", "depthMap",
-      "viewToModelMatrix", "inverseView", "inverseProjection", "skyboxDayTexture",
-      "skyboxNightTexture", "ssaoTexture"},
+      "viewToModelMatrix", "ssaoTexture"},
      {"environmentMapTexture"}, POINT_LIGHT_ARRAYS},
+    // The lighting quad's depth pre-pass and its sky draw, with the lighting program's vertex stage.
+    {"deferredShader", "deferredDepthShader", 2, {"diffuseTexture", "positionTexture", "inverseProjection"}, {},
+     {}},
+    {"deferredShader", "deferredSkyShader", 2,
+     {"skyboxDayTexture", "skyboxNightTexture", "inverseView", "inverseProjection", "light", "views"},
+     {"environmentMapTexture"}, {}},
     {"staticShadowShader", "", 1, {"model", "view", "projection"}, {}, {}},
     {"animatedShadowShader", "", 1, {"model", "view", "projection", "bones"}, {}, {}},
     {"pointShadowShader", "", 3, {"model", "shadowMatrices", "lightPos", "farPlane"}, {},
@@ -69,7 +74,7 @@ const ProgramContract CONTRACTS[] = {
     {"computeShader", "", 1, {"ssaoTexture", "blurredSSAOTexture"}, {}, {}},
     {"forwardShader", "", 2, FORWARD_UNIFORMS, {}, POINT_LIGHT_ARRAYS},
     {"instancedShader", "forwardShader", 2, plus(FORWARD_UNIFORMS, "offsets"), {},
-     {{"offsets", 300}, {"pointLightPositions", 8}}},
+     {{"offsets", 300}, {"pointLightPositions", 4}}},
     // The depth pre-pass of the two forward programs: only the matrices and the cut-out's texture.
     {"forwardShader", "forwardDepthShader", 2, {"view", "model", "projection", "textureMap"}, {}, {}},
     {"instancedShader", "forwardDepthShader", 2, {"view", "model", "projection", "textureMap", "offsets"}, {},

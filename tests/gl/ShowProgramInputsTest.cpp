@@ -84,17 +84,24 @@ TEST(ShowProgramInputsTest, LightingProgram)
         shader->draw(*scene.directional, scene.lights, *scene.camera, scene.deferred->gBuffer(), *scene.point,
             *scene.ssao);
         EXPECT_EQ(uniformInt(shader->program(), "views"), index);
+        EXPECT_EQ(uniformInt(shader->skyProgram(), "views"), index);
     }
     scene.camera->keyPressed('1', 0, 0);
 
     const GLuint program = shader->program();
     expectScenePointLights(program, scene);
-    expectNear(uniformMatrix(program, "inverseView"), scene.camera->view().inverse(), 1e-6f);
-    expectNear(uniformMatrix(program, "inverseProjection"), scene.camera->projection().inverse(), 1e-6f);
     expectUnits(program, {{"diffuseTexture", 0}, {"normalTexture", 1}, {"positionTexture", 2},
                              {"cameraDepthTexture", 3}, {"mapDepthTexture", 4}, {"depthMap", 5},
-                             {"skyboxDayTexture", 6}, {"skyboxNightTexture", 7}, {"ssaoTexture", 8}});
+                             {"ssaoTexture", 8}});
     EXPECT_EQ(glGetUniformLocation(program, "environmentMapTexture"), -1) << "never set, so never sampled";
+    // The quad's depth pre-pass and sky draw read the rest.
+    const GLuint depth = shader->depthProgram();
+    expectNear(uniformMatrix(depth, "inverseProjection"), scene.camera->projection().inverse(), 1e-6f);
+    expectUnits(depth, {{"diffuseTexture", 0}, {"positionTexture", 2}});
+    const GLuint sky = shader->skyProgram();
+    expectNear(uniformMatrix(sky, "inverseView"), scene.camera->view().inverse(), 1e-6f);
+    expectNear(uniformMatrix(sky, "inverseProjection"), scene.camera->projection().inverse(), 1e-6f);
+    expectUnits(sky, {{"skyboxDayTexture", 6}, {"skyboxNightTexture", 7}});
 }
 
 TEST(ShowProgramInputsTest, ForwardPrograms)

@@ -61,8 +61,9 @@ PolygonTriangulator::Result PolygonTriangulator::triangulate(const std::vector<f
     return Result::Triangulated;
 }
 
-// Fills the projected points. Corners on one line have no area; corners off the line without a
-// Newell normal (a symmetric bow tie, whose halves wind opposite ways) cross themselves.
+// Fills the projected points and the tolerance, giving Triangulated, unless the corners lie on
+// one line (no area) or lie off it without a Newell normal (a symmetric bow tie, whose halves
+// wind opposite ways: it crosses itself).
 PolygonTriangulator::Result PolygonTriangulator::project(const std::vector<fbx::Double3>& corners)
 {
     const auto at = [&](std::size_t r) { return corners[static_cast<std::size_t>(ring_[r])]; };
