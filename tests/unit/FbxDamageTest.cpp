@@ -576,11 +576,8 @@ TEST(FbxNodeGraphTest, EightyThousandChildrenOfTheRootWalkInBoundedTime)
         }
         return fbxwriter::writeScene(scene, binary(7500, true));
     };
-    const auto meshesUnder = [](const std::string& bytes) {
-        const FbxImport imported = FbxImport::bytes(bytes);
-        EXPECT_TRUE(imported.ok()) << imported.status();
+    const auto meshesUnder = [](const fbx::Node* root) {
         int meshes = 0;
-        const fbx::Node* root = imported.root();
         for (int i = 0; i < root->childCount(); ++i) {
             meshes += root->child(i)->mesh() != nullptr ? 1 : 0;
             meshes += root->child(i)->childCount();
@@ -588,10 +585,24 @@ TEST(FbxNodeGraphTest, EightyThousandChildrenOfTheRootWalkInBoundedTime)
         return meshes;
     };
     const int count = 80000;
-    const std::string fewer = children(count / 8);
-    const std::string all = children(count);
-    EXPECT_EQ(meshesUnder(all), count);
-    EXPECT_LT(costGrowth([&] { meshesUnder(fewer); }, [&] { meshesUnder(all); }), 3.0 * 8);
+    const FbxImport fewer = FbxImport::bytes(children(count / 8));
+    const FbxImport all = FbxImport::bytes(children(count));
+    ASSERT_TRUE(fewer.ok()) << fewer.status();
+    ASSERT_TRUE(all.ok()) << all.status();
+    EXPECT_EQ(meshesUnder(all.root()), count);
+    // Walked a few times over, so that each measure is long enough to stand out of the noise.
+    const auto walks = [&meshesUnder](const FbxImport& scene) {
+        int meshes = 0;
+        for (int w = 0; w < 20; ++w) {
+            meshes += meshesUnder(scene.root());
+        }
+        return meshes;
+    };
+    // The larger tree no longer fits in the caches, so each of its look-ups costs more: linear
+    // walks grow up to about 27 times here, quadratic ones 64 times and more.
+    int walked = 0;
+    EXPECT_LT(costGrowth([&] { walked += walks(fewer); }, [&] { walked += walks(all); }), 5.0 * 8);
+    EXPECT_EQ(walked, 3 * 20 * (count / 8 + count));
 }
 
 namespace {
