@@ -2,6 +2,7 @@
 #include "platform/fbx/AsciiParser.h"
 
 #include <charconv>
+#include <string_view>
 
 #include "platform/fbx/BinaryParser.h"
 #include "platform/fbx/LittleEndian.h"
@@ -45,7 +46,7 @@ public:
                 return false;
             }
             token.kind = Token::Kind::Text;
-            token.text = unescape(text_.substr(position_ + 1, close - position_ - 1));
+            token.text = unescape(std::string_view(text_).substr(position_ + 1, close - position_ - 1));
             countLines(position_, close);
             position_ = close + 1;
             return true;
@@ -80,13 +81,19 @@ private:
                c == ';' || c == '"';
     }
 
-    static std::string unescape(std::string s)
+    // One pass over the string: each "&quot;" becomes '"', and what it became is not read again.
+    static std::string unescape(std::string_view quoted)
     {
-        const std::string quote = "&quot;";
-        for (size_t at = s.find(quote); at != std::string::npos; at = s.find(quote, at + 1)) {
-            s.replace(at, quote.size(), "\"");
+        static constexpr std::string_view QUOTE = "&quot;";
+        std::string out;
+        out.reserve(quoted.size());
+        for (size_t found = quoted.find(QUOTE); found != std::string_view::npos; found = quoted.find(QUOTE)) {
+            out.append(quoted.substr(0, found));
+            out += '"';
+            quoted.remove_prefix(found + QUOTE.size());
         }
-        return s;
+        out.append(quoted);
+        return out;
     }
 
     void countLines(size_t from, size_t to)

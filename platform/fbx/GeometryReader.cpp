@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <unordered_map>
 
 namespace fbx {
 
@@ -40,6 +41,9 @@ bool referenceMode(const std::string& s, ReferenceMode& out)
     return true;
 }
 
+// Each element id's position in its list; the first element wins when ids repeat.
+using ElementIds = std::unordered_map<int64_t, int>;
+
 class Reader {
 public:
     Reader(const std::string& name, std::string& error) : name_(name), error_(error) {}
@@ -47,7 +51,7 @@ public:
     bool read(const Record& geometry, MeshGeometry& out)
     {
         std::vector<double> coordinates = reals(geometry, "Vertices");
-        if (!groupsOf(3, coordinates, "Vertices")) {
+        if (!groupsOf(3, coordinates.size(), "Vertices")) {
             return false;
         }
         for (size_t i = 0; i < coordinates.size(); i += 3) {
@@ -93,10 +97,10 @@ private:
         return r && r->value(0) ? r->value(0)->toReals() : std::vector<double>{};
     }
 
-    bool groupsOf(size_t width, const std::vector<double>& values, const std::string& name)
+    bool groupsOf(size_t width, size_t values, const std::string& name)
     {
-        if (values.size() % width != 0) {
-            return fail("has " + std::to_string(values.size()) + " values in " + name + ", not a multiple of " +
+        if (values % width != 0) {
+            return fail("has " + std::to_string(values) + " values in " + name + ", not a multiple of " +
                         std::to_string(width));
         }
         return true;
@@ -156,32 +160,14 @@ private:
         size_t width;
     };
 
+    // The element's modes and sizes are checked before its arrays are converted, so that a damaged
+    // count costs no conversion of values it cannot use.
     bool readElement(const Record& r, const ElementKind& kind, const MeshGeometry& mesh,
-                     std::vector<LayerElement>& list, std::vector<int64_t>& ids)
+                     std::vector<LayerElement>& list, ElementIds& ids)
     {
-        std::vector<int> index;
-        if (!ints(r, kind.indexName, index)) {
+        const size_t directValues = kind.width > 0 ? arraySize(r, kind.directName) : 0;
+        if (kind.width > 0 && !groupsOf(kind.width, directValues, kind.directName)) {
             return false;
-        }
-        LayerArray direct;
-        if (kind.width > 0) {
-            const std::vector<double> values = reals(r, kind.directName);
-            if (!groupsOf(kind.width, values, kind.directName)) {
-                return false;
-            }
-            if (kind.width == 2) {
-                std::vector<Double2> pairs;
-                for (size_t i = 0; i < values.size(); i += 2) {
-                    pairs.push_back({values[i], values[i + 1]});
-                }
-                direct = LayerArray::doubles2(std::move(pairs));
-            } else {
-                std::vector<Double4> quads;
-                for (size_t i = 0; i < values.size(); i += 3) {
-                    quads.push_back({values[i], values[i + 1], values[i + 2], 1.0});
-                }
-                direct = LayerArray::doubles4(std::move(quads));
-            }
         }
         const Record* mappingRecord = r.child("MappingInformationType");
         const Record* referenceRecord = r.child("ReferenceInformationType");
@@ -200,21 +186,54 @@ private:
         if (!referenceMode(referenceRecord->text(0), reference)) {
             return fail(element + "with the unknown reference '" + referenceRecord->text(0) + "'");
         }
-        if (!fitsMesh(kind, mapping, reference, direct, index, mesh)) {
+        const size_t directCount = kind.width > 0 ? directValues / kind.width : 0;
+        if (!fitsMesh(kind, mapping, reference, directCount, arraySize(r, kind.indexName), mesh)) {
             return false;
+        }
+        std::vector<int> index;
+        if (!ints(r, kind.indexName, index)) {
+            return false;
+        }
+        LayerArray direct;
+        if (kind.width > 0) {
+            const std::vector<double> values = reals(r, kind.directName);
+            if (kind.width == 2) {
+                std::vector<Double2> pairs;
+                for (size_t i = 0; i < values.size(); i += 2) {
+                    pairs.push_back({values[i], values[i + 1]});
+                }
+                direct = LayerArray::doubles2(std::move(pairs));
+            } else {
+                std::vector<Double4> quads;
+                for (size_t i = 0; i < values.size(); i += 3) {
+                    quads.push_back({values[i], values[i + 1], values[i + 2], 1.0});
+                }
+                direct = LayerArray::doubles4(std::move(quads));
+            }
+            const bool mapped = mapping == MappingMode::ByControlPoint || mapping == MappingMode::ByPolygonVertex ||
+                                mapping == MappingMode::ByPolygon;
+            if (mapped && reference == ReferenceMode::IndexToDirect && !indicesInside(kind, index, direct.count())) {
+                return false;
+            }
         }
         const Record* name = r.child("Name");
         list.emplace_back(name ? name->text(0) : std::string(), mapping, reference, std::move(direct),
                           LayerArray::ints(std::move(index)));
-        ids.push_back(r.integer(0));
+        ids.try_emplace(r.integer(0), static_cast<int>(list.size()) - 1);
         return true;
+    }
+
+    static size_t arraySize(const Record& parent, const std::string& name)
+    {
+        const Record* r = parent.child(name);
+        return r && r->value(0) ? r->value(0)->arraySize() : 0;
     }
 
     // An element mapped by control point, polygon vertex or polygon holds one value (or, through
     // its index array, one index to a value it has) for each of them; material indices may also
     // be left empty.
-    bool fitsMesh(const ElementKind& kind, MappingMode mapping, ReferenceMode reference, const LayerArray& direct,
-                  const std::vector<int>& index, const MeshGeometry& mesh)
+    bool fitsMesh(const ElementKind& kind, MappingMode mapping, ReferenceMode reference, size_t directCount,
+                  size_t indexCount, const MeshGeometry& mesh)
     {
         size_t target = 0;
         std::string targets;
@@ -231,17 +250,20 @@ private:
             return true;
         }
         const bool indexed = kind.width == 0 || reference == ReferenceMode::IndexToDirect;
-        const size_t count = indexed ? index.size() : static_cast<size_t>(direct.count());
+        const size_t count = indexed ? indexCount : directCount;
         if (count != target && !(kind.width == 0 && count == 0)) {
             return fail("has " + std::to_string(count) + " " + kind.name + (indexed ? " indices" : " values") +
                         " for " + std::to_string(target) + " " + targets);
         }
-        if (kind.width > 0 && indexed) {
-            for (const int i : index) {
-                if (i < 0 || i >= direct.count()) {
-                    return fail("has the " + std::string(kind.name) + " index " + std::to_string(i) + " outside its " +
-                                std::to_string(direct.count()) + " values");
-                }
+        return true;
+    }
+
+    bool indicesInside(const ElementKind& kind, const std::vector<int>& index, int values)
+    {
+        for (const int i : index) {
+            if (i < 0 || i >= values) {
+                return fail("has the " + std::string(kind.name) + " index " + std::to_string(i) + " outside its " +
+                            std::to_string(values) + " values");
             }
         }
         return true;
@@ -269,18 +291,18 @@ private:
         return use;
     }
 
-    static int position(const std::vector<int64_t>& ids, int64_t id)
+    static int position(const ElementIds& ids, int64_t id)
     {
-        const auto found = std::find(ids.begin(), ids.end(), id);
-        return found == ids.end() ? -1 : static_cast<int>(found - ids.begin());
+        const auto found = ids.find(id);
+        return found == ids.end() ? -1 : found->second;
     }
 
     const std::string& name_;
     std::string& error_;
     // Layers name no normal element this reader hands out through them.
-    std::vector<int64_t> unusedIds_;
-    std::vector<int64_t> uvIds_;
-    std::vector<int64_t> materialIds_;
+    ElementIds unusedIds_;
+    ElementIds uvIds_;
+    ElementIds materialIds_;
 };
 
 } // namespace

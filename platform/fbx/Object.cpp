@@ -58,8 +58,7 @@ Property& Object::ownProperty(const std::string& propertyName)
         return own->second;
     }
     const Property* shared = findProperty(propertyName);
-    return setProperty(shared ? Property(shared->name(), shared->type(), shared->values())
-                              : Property(propertyName, "", {}));
+    return setProperty(shared ? shared->withoutSources() : Property(propertyName, "", std::vector<Value>{}));
 }
 
 } // namespace fbx

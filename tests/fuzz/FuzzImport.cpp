@@ -17,8 +17,7 @@
 
 namespace {
 
-// The importer reads files, so each process keeps one scratch file in TMPDIR that every input
-// rewrites. Fuzzing processes do not always exit normally, so the caller clears the folder.
+// One scratch file per process, which every input rewrites.
 const std::string& scratchPath()
 {
     static const std::string path = [] {
@@ -34,13 +33,6 @@ const std::string& scratchPath()
     return path;
 }
 
-void writeScratch(const uint8_t* data, size_t size)
-{
-    std::FILE* file = std::fopen(scratchPath().c_str(), "wb");
-    if (file == nullptr || std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0) {
-        std::abort();
-    }
-}
 
 // Keeps reads from being optimised away.
 volatile double sink = 0;
@@ -127,6 +119,15 @@ void walk(const fbx::Node& node)
 }
 
 } // namespace
+
+const std::string& writeScratch(const uint8_t* data, size_t size)
+{
+    std::FILE* file = std::fopen(scratchPath().c_str(), "wb");
+    if (file == nullptr || std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0) {
+        std::abort();
+    }
+    return scratchPath();
+}
 
 void importAndWalk(const uint8_t* data, size_t size)
 {

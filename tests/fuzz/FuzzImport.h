@@ -4,5 +4,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 void importAndWalk(const uint8_t* data, size_t size);
+
+// Writes the input to this process's scratch file in TMPDIR and returns the file's path: the
+// importer reads files. Fuzzing processes do not always exit normally, so the caller clears the
+// folder.
+const std::string& writeScratch(const uint8_t* data, size_t size);

@@ -1,6 +1,7 @@
 // The FBX loader's failure lines and the upload's empty-model text, as a failed load prints them.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 // "ERROR <loader source> : <line> FbxImporter Initialize failed!\n"
@@ -9,6 +10,11 @@ std::string initializeFailed();
 std::string importFailed(const std::string& path, const std::string& status);
 // "ERROR <loader source> : <line> FbxLoader leaves out polygon <p> of <n> corners in '<mesh>': <reason>\n"
 std::string leftOut(const std::string& mesh, int polygon, int corners, const std::string& reason);
+// "ERROR <loader source> : <line> FbxLoader cannot read the meshes: they have up to <corners>
+// triangle corners, more than the 8388608 one model may hold\n"
+std::string tooManyCorners(std::size_t corners);
+// "ERROR <model source> : <line> FbxLoader ran out of memory reading '<path>'\n"
+std::string walkOutOfMemory(const std::string& path);
 // "ERROR <loader source> : <line> FbxLoader refuses the file: the transform of node '<node>' is not finite\n"
 std::string transformNotFinite(const std::string& node);
 

@@ -90,11 +90,19 @@ TEST(MainLoopTest, FrameRunsPreListenersPostInOrder)
 
 TEST(MainLoopTest, NowMsFollowsTheSteadyClock)
 {
+    const auto steadyMs = [] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    };
     const std::int64_t start = nowMs();
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    const std::int64_t elapsed = nowMs() - start;
-    EXPECT_GE(elapsed, 50);
-    EXPECT_LT(elapsed, 1000);
+    EXPECT_GE(nowMs() - start, 50);
+    // Read between two readings of the steady clock, however long the machine takes between them.
+    const std::int64_t before = steadyMs();
+    const std::int64_t now = nowMs();
+    const std::int64_t after = steadyMs();
+    EXPECT_LE(before, now);
+    EXPECT_LE(now, after);
 }
 
 TEST(MainLoopTest, CountTickCountsUnderItsMutex)

@@ -10,6 +10,7 @@
 
 #include "platform/fbx/BinaryParser.h"
 #include "platform/fbx/SceneBuilder.h"
+#include "tests/support/CostGrowth.h"
 #include "tests/unit/FbxImport.h"
 #include "tools/fbxwriter/FbxWriter.h"
 
@@ -291,42 +292,29 @@ long peakResidentKilobytes()
     return usage.ru_maxrss;
 }
 
-double cpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
-}
-
-// Instrumented code runs slower and uses memory of its own: AddressSanitizer pads every block
-// and keeps freed ones in quarantine, ThreadSanitizer shadows each word of memory it touches four
-// times over. The bounds on CPU time and on memory grow by these factors there.
+// Instrumented code uses memory of its own: AddressSanitizer pads every block and keeps freed
+// ones in quarantine, ThreadSanitizer shadows each word of memory it touches four times over.
+// The bounds on memory grow by these factors there.
 #if defined(__SANITIZE_THREAD__)
-constexpr double CPU_FACTOR = 20.0;
 constexpr long MEMORY_FACTOR = 6;
 #elif defined(__SANITIZE_ADDRESS__)
-constexpr double CPU_FACTOR = 4.0;
 constexpr long MEMORY_FACTOR = 2;
 #else
-constexpr double CPU_FACTOR = 1.0;
 constexpr long MEMORY_FACTOR = 1;
 #endif
 
-// What the process used while one piece of work ran: CPU time, and how far the peak resident
-// size rose above the peak before it.
+// What the process used while one piece of work ran: how far the peak resident size rose above
+// the peak before it.
 struct Cost {
-    double cpuSeconds = 0;
     long peakRiseKilobytes = 0;
 };
 
 template <typename Work>
 Cost measure(Work work)
 {
-    const double cpuBefore = cpuSeconds();
     const long peakBefore = peakResidentKilobytes();
     work();
-    return {cpuSeconds() - cpuBefore, peakResidentKilobytes() - peakBefore};
+    return {peakResidentKilobytes() - peakBefore};
 }
 
 // An import, through `make`, with what it cost.
@@ -398,11 +386,11 @@ TEST(FbxArrayDamageTest, ACompressedArrayClaimingMoreThanItHoldsFailsWithoutMaki
     const std::string file = fileWithArray('d', claimedDoubles, 1, stored);
     ASSERT_LE(uint64_t{claimedDoubles} * 8, fbx::BinaryParser::arrayBudget(file.size()));
 
-    const long before = peakResidentKilobytes();
-    const FbxImport scene = FbxImport::bytes(file);
+    Cost cost;
+    const FbxImport scene = measuredImport([&] { return FbxImport::bytes(file); }, cost);
     EXPECT_FALSE(scene.ok());
     EXPECT_EQ(scene.status(), "Damaged file: a compressed array that does not inflate to its length at byte 42");
-    EXPECT_LT(peakResidentKilobytes() - before, 16L * 1024);
+    EXPECT_LT(cost.peakRiseKilobytes, 16L * 1024 * MEMORY_FACTOR);
 }
 
 struct StoredWidthCase {
@@ -522,10 +510,15 @@ TEST(FbxNodeGraphTest, AChainOf300000NodesFailsAsTooDeepInBoundedTimeAndMemory)
     EXPECT_FALSE(scene.ok());
     EXPECT_EQ(scene.status(), "Too deep: the nodes nest more than 1000 levels below the root");
     EXPECT_EQ(scene.root()->childCount(), 0);
-    // Under 1 s of linear work on 21 MB here; quadratic time or a recursion per level would not end.
-    EXPECT_LT(cost.cpuSeconds, 3.0 * CPU_FACTOR);
     // About 15 times the text: records and objects, all linear in the file.
     EXPECT_LT(cost.peakRiseKilobytes, 25L * static_cast<long>(text.size()) / 1024 * MEMORY_FACTOR);
+    // Quadratic time or a recursion per level would grow far faster than the chain.
+    const std::string shorter = asciiChain(20000);
+    const std::string longer = asciiChain(20000 * 8);
+    const TempDirectory directory;
+    EXPECT_LT(costGrowth([&] { EXPECT_FALSE(FbxImport::bytes(shorter, directory).ok()); },
+                         [&] { EXPECT_FALSE(FbxImport::bytes(longer, directory).ok()); }),
+              3.0 * 8);
 }
 
 TEST(FbxNodeGraphTest, AChainAsDeepAsTheLimitLoadsWithItsTransformsAndOneLevelMoreFails)
@@ -538,50 +531,78 @@ TEST(FbxNodeGraphTest, AChainAsDeepAsTheLimitLoadsWithItsTransformsAndOneLevelMo
         ++depth;
     }
     EXPECT_EQ(depth, limit);
-    // Three global transforms for every node, as the loader takes them: each chain walked once.
-    double x = 0;
-    const Cost transforms = measure([&] {
-        for (const fbx::Node* n : deepest.nodes()) {
+    // Three global transforms for every node, as the loader takes them: each chain walked once,
+    // so that eight times the chain costs about eight times as much, not 64.
+    const auto transformsOf = [](const FbxImport& scene) {
+        double x = 0;
+        for (const fbx::Node* n : scene.nodes()) {
             x = n->evaluateGlobalTransform().translation()[0] + n->evaluateGlobalTransform().rotation()[0] +
                 n->evaluateGlobalTransform().scaling()[0];
         }
-    });
-    EXPECT_DOUBLE_EQ(x, limit + 1.0);
-    EXPECT_LT(transforms.cpuSeconds, 0.5 * CPU_FACTOR);
+        return x;
+    };
+    EXPECT_DOUBLE_EQ(transformsOf(deepest), limit + 1.0);
+    // Each run evaluates a fresh import, whose transforms are not yet known.
+    const int runs = 3;
+    std::vector<FbxImport> shorter;
+    std::vector<FbxImport> longer;
+    for (int r = 0; r < runs; ++r) {
+        shorter.push_back(FbxImport::bytes(fbxwriter::writeScene(chain(limit / 8), binary(7400, false))));
+        longer.push_back(FbxImport::bytes(fbxwriter::writeScene(chain(limit), binary(7400, false))));
+    }
+    size_t next = 0;
+    EXPECT_LT(costGrowth([&] { transformsOf(shorter.at(next)); }, [&] { transformsOf(longer.at(next++)); }, runs),
+              3.0 * 8);
     const FbxImport deeper = FbxImport::bytes(fbxwriter::writeScene(chain(limit + 1), binary(7400, false)));
     EXPECT_FALSE(deeper.ok());
     EXPECT_EQ(deeper.status(), "Too deep: the nodes nest more than 1000 levels below the root");
 }
 
-// 80,000 children under the root, each with a mesh: every child and mesh look-up takes constant
-// time, where scanning the source list for each made the walk quadratic.
+// 10,000 and 80,000 children under the root, each with a mesh: every child and mesh look-up
+// takes constant time, where scanning the source list for each made the walk quadratic.
 TEST(FbxNodeGraphTest, EightyThousandChildrenOfTheRootWalkInBoundedTime)
 {
-    fbxwriter::MeshDescription triangle;
-    triangle.name = "Tri";
-    triangle.controlPoints = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
-    triangle.polygons = {{0, 1, 2}};
-    fbxwriter::SceneDescription scene;
-    scene.meshes = {triangle};
-    const int count = 80000;
-    scene.nodes.resize(count);
-    for (int i = 0; i < count; ++i) {
-        scene.nodes[static_cast<size_t>(i)].name = "N" + std::to_string(i);
-        scene.nodes[static_cast<size_t>(i)].mesh = 0;
-    }
-    const std::string bytes = fbxwriter::writeScene(scene, binary(7500, true));
-    int meshes = 0;
-    const Cost cost = measure([&] {
-        const FbxImport imported = FbxImport::bytes(bytes);
-        ASSERT_TRUE(imported.ok()) << imported.status();
-        const fbx::Node* root = imported.root();
+    const auto children = [](int count) {
+        fbxwriter::MeshDescription triangle;
+        triangle.name = "Tri";
+        triangle.controlPoints = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+        triangle.polygons = {{0, 1, 2}};
+        fbxwriter::SceneDescription scene;
+        scene.meshes = {triangle};
+        scene.nodes.resize(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            scene.nodes[static_cast<size_t>(i)].name = "N" + std::to_string(i);
+            scene.nodes[static_cast<size_t>(i)].mesh = 0;
+        }
+        return fbxwriter::writeScene(scene, binary(7500, true));
+    };
+    const auto meshesUnder = [](const fbx::Node* root) {
+        int meshes = 0;
         for (int i = 0; i < root->childCount(); ++i) {
             meshes += root->child(i)->mesh() != nullptr ? 1 : 0;
             meshes += root->child(i)->childCount();
         }
-    });
-    EXPECT_EQ(meshes, count);
-    EXPECT_LT(cost.cpuSeconds, 2.0 * CPU_FACTOR);
+        return meshes;
+    };
+    const int count = 80000;
+    const FbxImport fewer = FbxImport::bytes(children(count / 8));
+    const FbxImport all = FbxImport::bytes(children(count));
+    ASSERT_TRUE(fewer.ok()) << fewer.status();
+    ASSERT_TRUE(all.ok()) << all.status();
+    EXPECT_EQ(meshesUnder(all.root()), count);
+    // Walked a few times over, so that each measure is long enough to stand out of the noise.
+    const auto walks = [&meshesUnder](const FbxImport& scene) {
+        int meshes = 0;
+        for (int w = 0; w < 20; ++w) {
+            meshes += meshesUnder(scene.root());
+        }
+        return meshes;
+    };
+    // The larger tree no longer fits in the caches, so each of its look-ups costs more: linear
+    // walks grow up to about 27 times here, quadratic ones 64 times and more.
+    int walked = 0;
+    EXPECT_LT(costGrowth([&] { walked += walks(fewer); }, [&] { walked += walks(all); }), 5.0 * 8);
+    EXPECT_EQ(walked, 3 * 20 * (count / 8 + count));
 }
 
 namespace {

@@ -79,10 +79,16 @@ TEST(MasterClockTest, TickListenersAlwaysGetFiveInOrder)
         outOfOrder->store(outOfOrder->load() || firstSeen->load() != calls->load() + 1);
         calls->fetch_add(1);
     });
+    const auto start = std::chrono::steady_clock::now();
     clock->start();
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_GT(calls->load(), 5);
-    EXPECT_LT(calls->load(), 40);
+    // However slowly a busy machine runs the thread: six passes, then the time they took.
+    while (calls->load() <= 5) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    const int made = calls->load();
+    const double elapsedMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    // Each pass waits for its slow first listener: never more passes than elapsed / 7.
+    EXPECT_LE(made * 7.0, elapsedMs);
     EXPECT_FALSE(wrongStep->load());
     EXPECT_FALSE(outOfOrder->load());
 }
@@ -99,11 +105,14 @@ TEST(MasterClockTest, RateListenersRunOncePerPeriodOfOneMillisecondSleeps)
     });
     const auto start = std::chrono::steady_clock::now();
     clock->start();
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    // However slowly a busy machine runs the thread: five calls, then the time they took.
+    while (calls->load() < 5) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    const int made = calls->load();
     const double elapsedMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     // Each period is ten sleeps of at least 1 ms, so never more than elapsed / 10 calls.
-    EXPECT_LE(calls->load(), static_cast<int>(elapsedMs / 10.0));
-    EXPECT_GE(calls->load(), 5);
+    EXPECT_LE(made, static_cast<int>(elapsedMs / 10.0));
     EXPECT_FALSE(wrongStep->load());
 }
 

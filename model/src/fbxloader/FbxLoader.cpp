@@ -6,6 +6,9 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <new>
+#include <numeric>
+#include <unordered_map>
 #include <utility>
 
 #include "app/AssetPaths.h"
@@ -116,23 +119,32 @@ FbxLoader::FbxLoader(std::string path)
         std::printf("ERROR %s : %d failed creating FBX Manager!\n", __FILE__, __LINE__);
         return;
     }
-    ioSettings_ = fbx::IOSettings::create(manager_, "IOSRoot");
-    manager_->setIOSettings(ioSettings_);
-    importedScene_ = fbx::Scene::create(manager_, "");
-    fbx::Importer* importer = fbx::Importer::create(manager_, "");
+    try {
+        ioSettings_ = fbx::IOSettings::create(manager_, "IOSRoot");
+        manager_->setIOSettings(ioSettings_);
+        importedScene_ = fbx::Scene::create(manager_, "");
+        fbx::Importer* importer = fbx::Importer::create(manager_, "");
 
-    int format = -1;
-    if (!manager_->readerRegistry().detectReaderFileFormat(path, format)) {
-        format = manager_->readerRegistry().findReaderIdByDescription("FBX binary (*.fbx)");
+        int format = -1;
+        if (!manager_->readerRegistry().detectReaderFileFormat(path, format)) {
+            format = manager_->readerRegistry().findReaderIdByDescription("FBX binary (*.fbx)");
+        }
+        if (!importer->initialize(path, format, manager_->ioSettings())) {
+            std::printf("ERROR %s : %d FbxImporter Initialize failed!\n", __FILE__, __LINE__);
+        }
+        if (!importer->import(importedScene_)) {
+            std::printf("ERROR %s : %d FbxImporter failed to import '%s' to the scene: %s\n", __FILE__, __LINE__,
+                path.c_str(), importer->statusText().c_str());
+        }
+        importer->destroy();
+    } catch (const std::bad_alloc&) {
+        // The manager takes every object made so far with it.
+        std::printf("ERROR %s : %d FbxLoader ran out of memory importing '%s'\n", __FILE__, __LINE__, path.c_str());
+        manager_->destroy();
+        manager_ = nullptr;
+        ioSettings_ = nullptr;
+        importedScene_ = nullptr;
     }
-    if (!importer->initialize(path, format, manager_->ioSettings())) {
-        std::printf("ERROR %s : %d FbxImporter Initialize failed!\n", __FILE__, __LINE__);
-    }
-    if (!importer->import(importedScene_)) {
-        std::printf("ERROR %s : %d FbxImporter failed to import '%s' to the scene: %s\n", __FILE__, __LINE__,
-            path.c_str(), importer->statusText().c_str());
-    }
-    importer->destroy();
 }
 
 FbxLoader::~FbxLoader()
@@ -147,7 +159,17 @@ FbxLoader::~FbxLoader()
 
 void FbxLoader::loadMeshes(Model* model, fbx::Node* node)
 {
+    const std::vector<int>& present = model->meshData().indices();
+    indexOffset_ = present.empty() ? 0 : *std::max_element(present.begin(), present.end()) + 1;
     walk(model, node, &FbxLoader::readMesh);
+    if (model->kind() == MODEL_KIND_STATIC) {
+        // The vertex lists hold one vertex per corner over all meshes, in corner order, so the
+        // element draws read them through 0, 1, 2, ...
+        MeshData& data = model->meshData();
+        std::vector<int> sequence(data.positions().size());
+        std::iota(sequence.begin(), sequence.end(), 0);
+        data.setIndices(std::move(sequence));
+    }
 }
 
 void FbxLoader::loadColliders(Model* model, fbx::Node* node)
@@ -158,7 +180,7 @@ void FbxLoader::loadColliders(Model* model, fbx::Node* node)
 void FbxLoader::walk(Model* model, fbx::Node* node, MeshRead read)
 {
     // Each node before its children, children in index order; the node handed in is not read.
-    std::vector<std::pair<fbx::Node*, MeshTriangles>> meshNodes;
+    std::vector<fbx::Node*> meshNodes;
     std::vector<fbx::Node*> pending;
     if (node != nullptr) {
         pending.push_back(node);
@@ -167,21 +189,52 @@ void FbxLoader::walk(Model* model, fbx::Node* node, MeshRead read)
         fbx::Node* next = pending.back();
         pending.pop_back();
         if (next != node && next->mesh() != nullptr) {
-            if (!nodeTransform(next).finite()) {
-                std::printf("ERROR %s : %d FbxLoader refuses the file: the transform of node '%s' is not finite\n", __FILE__, __LINE__, next->name().c_str());
-                return;
-            }
-            std::vector<RefusedPolygon> refused;
-            meshNodes.emplace_back(next, triangulate(*next->mesh(), refused));
-            reportRefused(*next->mesh(), refused);
+            meshNodes.push_back(next);
         }
         for (int i = next->childCount() - 1; i >= 0; --i) {
             pending.push_back(next->child(i));
         }
     }
-    for (const auto& [meshNode, triangles] : meshNodes) {
-        (this->*read)(model, meshNode->mesh(), meshNode, triangles);
+    // Counted before anything is triangulated or expanded, so that a small file that would
+    // expand past memory costs nothing.
+    const std::size_t corners = plannedCorners(meshNodes);
+    if (corners > MAX_CORNERS) {
+        std::printf("ERROR %s : %d FbxLoader cannot read the meshes: they have up to %zu triangle corners, more than the %zu one model may hold\n", __FILE__, __LINE__, corners, MAX_CORNERS);
+        return;
     }
+    std::vector<MeshTriangles> triangles;
+    triangles.reserve(meshNodes.size());
+    for (fbx::Node* meshNode : meshNodes) {
+        if (!nodeTransform(meshNode).finite()) {
+            std::printf("ERROR %s : %d FbxLoader refuses the file: the transform of node '%s' is not finite\n", __FILE__, __LINE__, meshNode->name().c_str());
+            return;
+        }
+        std::vector<RefusedPolygon> refused;
+        triangles.push_back(triangulate(*meshNode->mesh(), refused));
+        reportRefused(*meshNode->mesh(), refused);
+    }
+    for (std::size_t m = 0; m < meshNodes.size(); ++m) {
+        (this->*read)(model, meshNodes[m]->mesh(), meshNodes[m], triangles[m]);
+    }
+}
+
+std::size_t FbxLoader::plannedCorners(const std::vector<fbx::Node*>& meshNodes)
+{
+    // A polygon of n corners gives at most n - 2 triangles; each mesh is counted once for every
+    // node that holds it, and its polygons are summed once.
+    std::unordered_map<const fbx::Mesh*, std::size_t> perMesh;
+    std::size_t total = 0;
+    for (const fbx::Node* meshNode : meshNodes) {
+        const fbx::Mesh* mesh = meshNode->mesh();
+        const auto [found, added] = perMesh.try_emplace(mesh, 0);
+        if (added) {
+            for (int p = 0; p < mesh->polygonCount(); ++p) {
+                found->second += 3 * static_cast<std::size_t>(std::max(mesh->polygonSize(p) - 2, 0));
+            }
+        }
+        total += found->second;
+    }
+    return total;
 }
 
 void FbxLoader::reportRefused(const fbx::Mesh& mesh, const std::vector<RefusedPolygon>& refused)
@@ -254,14 +307,14 @@ void FbxLoader::readIndices(Model* model, fbx::Mesh* mesh, const MeshTriangles& 
     if (model->kind() != MODEL_KIND_ANIMATED) {
         return;
     }
-    const std::vector<int>& present = model->meshData().indices();
-    const int offset = present.empty() ? 0 : *std::max_element(present.begin(), present.end()) + 1;
+    const int offset = indexOffset_;
     std::vector<int> indices;
     indices.reserve(triangles.corners.size());
     for (const int k : triangles.corners) {
         indices.push_back(mesh->polygonVertices()[static_cast<std::size_t>(k)] + offset);
+        indexOffset_ = std::max(indexOffset_, indices.back() + 1);
     }
-    model->meshData().appendIndices(indices);
+    model->meshData().appendIndices(std::move(indices));
 }
 
 std::vector<Vector4> FbxLoader::readControlPoints(fbx::Mesh* mesh)
@@ -533,13 +586,6 @@ void FbxLoader::expandTriangles(Model* model, fbx::Mesh* mesh, const NodeTransfo
         data.addDebugLinePoint(p);
         data.addDebugLinePoint(p.add(n));
     }
-    // The vertex lists hold one vertex per corner over all meshes, in corner order, so the
-    // element draws read them through 0, 1, 2, ...
-    std::vector<int> sequence(data.positions().size());
-    for (std::size_t v = 0; v < sequence.size(); ++v) {
-        sequence[v] = static_cast<int>(v);
-    }
-    data.setIndices(sequence);
 }
 
 void FbxLoader::readColliderMesh(Model* model, fbx::Mesh* mesh, fbx::Node* node, const MeshTriangles& triangles)

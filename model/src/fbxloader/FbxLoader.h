@@ -27,17 +27,24 @@ class Model;
 
 class FbxLoader {
 public:
+    // The most triangle corners one walk lays out, counting a mesh again for every node that holds
+    // it: 8,388,608 corners, 2.8 million triangles, take about 640 MB in a static model's lists
+    // (76 bytes a corner) and as much again on upload. The show's tree has a few thousand, and a
+    // real export of a million triangles three million.
+    static constexpr std::size_t MAX_CORNERS = std::size_t{1} << 23;
+
     // Imports the whole file; failures are printed and leave the scene empty.
     explicit FbxLoader(std::string path);
     ~FbxLoader();
     FbxLoader(const FbxLoader&) = delete;
     FbxLoader& operator=(const FbxLoader&) = delete;
 
-    // Null when the manager could not be created.
+    // Null when the manager could not be created or the import ran out of memory.
     fbx::Scene* scene() const { return importedScene_; }
     // Depth-first walks over the node's descendants, each node before its children. A polygon
     // that cannot be triangulated or has a non-finite value is reported and left out; a mesh
-    // node with a non-finite transform is reported and the file gives nothing.
+    // node with a non-finite transform is reported and the file gives nothing, and so do meshes
+    // of more than MAX_CORNERS corners in all.
     void loadMeshes(Model* model, fbx::Node* node);
     void loadColliders(Model* model, fbx::Node* node);
 
@@ -80,6 +87,7 @@ private:
     using MeshRead = void (FbxLoader::*)(Model*, fbx::Mesh*, fbx::Node*, const MeshTriangles&);
 
     void walk(Model* model, fbx::Node* node, MeshRead read);
+    static std::size_t plannedCorners(const std::vector<fbx::Node*>& meshNodes);
     static void reportRefused(const fbx::Mesh& mesh, const std::vector<RefusedPolygon>& refused);
     void readMesh(Model* model, fbx::Mesh* mesh, fbx::Node* node, const MeshTriangles& triangles);
     // The triangles whose corners all have finite normals and UVs and, placed by `placement`,
@@ -107,6 +115,9 @@ private:
     fbx::Manager* manager_ = nullptr;
     fbx::IOSettings* ioSettings_ = nullptr;
     fbx::Scene* importedScene_ = nullptr;
+    // Kind 1: the largest index in the model's list + 1, the offset of the next mesh's indices,
+    // kept up to date through a walk instead of searched for at each mesh.
+    int indexOffset_ = 0;
 };
 
 // The entry name of a texture file: its file name with its last folder (separators kept), or the

@@ -1,0 +1,131 @@
+// Every form of operator new and delete, counted per thread by the block sizes malloc reports, so
+// that a block freed by another family or thread than the one that made it is still counted right.
+#include "tests/support/AllocationMeter.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <malloc.h>
+#include <new>
+
+namespace {
+
+struct ThreadCounts {
+    uint64_t allocated = 0;
+    int64_t held = 0;
+    int64_t peak = 0;
+    // Blocks above this size are refused.
+    uint64_t largestBlock = UINT64_MAX;
+    int refusals = 0;
+};
+
+thread_local ThreadCounts COUNTS;
+
+void noteAllocation(void* block)
+{
+    if (block != nullptr) {
+        const std::size_t bytes = malloc_usable_size(block);
+        COUNTS.allocated += bytes;
+        COUNTS.held += static_cast<int64_t>(bytes);
+        COUNTS.peak = COUNTS.held > COUNTS.peak ? COUNTS.held : COUNTS.peak;
+    }
+}
+
+bool refused(std::size_t bytes)
+{
+    if (bytes <= COUNTS.largestBlock) {
+        return false;
+    }
+    ++COUNTS.refusals;
+    return true;
+}
+
+void* allocate(std::size_t bytes) noexcept
+{
+    if (refused(bytes)) {
+        return nullptr;
+    }
+    void* block = std::malloc(bytes == 0 ? 1 : bytes);
+    noteAllocation(block);
+    return block;
+}
+
+void* allocateAligned(std::size_t bytes, std::align_val_t alignment) noexcept
+{
+    if (refused(bytes)) {
+        return nullptr;
+    }
+    void* block = nullptr;
+    const std::size_t align = static_cast<std::size_t>(alignment);
+    if (posix_memalign(&block, align < sizeof(void*) ? sizeof(void*) : align, bytes == 0 ? 1 : bytes) != 0) {
+        return nullptr;
+    }
+    noteAllocation(block);
+    return block;
+}
+
+// Out of line, so that the compiler does not see a block of operator new reach free().
+[[gnu::noinline]] void deallocate(void* block) noexcept
+{
+    if (block != nullptr) {
+        COUNTS.held -= static_cast<int64_t>(malloc_usable_size(block));
+        std::free(block);
+    }
+}
+
+void* orThrow(void* block)
+{
+    if (block == nullptr) {
+        throw std::bad_alloc();
+    }
+    return block;
+}
+
+} // namespace
+
+AllocationMeter::AllocationMeter() : allocatedAtStart_(COUNTS.allocated), heldAtStart_(COUNTS.held)
+{
+    COUNTS.peak = COUNTS.held;
+}
+
+uint64_t AllocationMeter::allocatedBytes() const { return COUNTS.allocated - allocatedAtStart_; }
+
+uint64_t AllocationMeter::peakBytes() const
+{
+    return COUNTS.peak > heldAtStart_ ? static_cast<uint64_t>(COUNTS.peak - heldAtStart_) : 0;
+}
+
+LargeBlockRefusal::LargeBlockRefusal(uint64_t bytes) : before_(COUNTS.largestBlock), refusalsAtStart_(COUNTS.refusals)
+{
+    COUNTS.largestBlock = bytes;
+}
+
+LargeBlockRefusal::~LargeBlockRefusal() { COUNTS.largestBlock = before_; }
+
+int LargeBlockRefusal::refusals() const { return COUNTS.refusals - refusalsAtStart_; }
+
+void* operator new(std::size_t bytes) { return orThrow(allocate(bytes)); }
+void* operator new[](std::size_t bytes) { return orThrow(allocate(bytes)); }
+void* operator new(std::size_t bytes, const std::nothrow_t&) noexcept { return allocate(bytes); }
+void* operator new[](std::size_t bytes, const std::nothrow_t&) noexcept { return allocate(bytes); }
+void* operator new(std::size_t bytes, std::align_val_t alignment) { return orThrow(allocateAligned(bytes, alignment)); }
+void* operator new[](std::size_t bytes, std::align_val_t alignment) { return orThrow(allocateAligned(bytes, alignment)); }
+void* operator new(std::size_t bytes, std::align_val_t alignment, const std::nothrow_t&) noexcept
+{
+    return allocateAligned(bytes, alignment);
+}
+void* operator new[](std::size_t bytes, std::align_val_t alignment, const std::nothrow_t&) noexcept
+{
+    return allocateAligned(bytes, alignment);
+}
+void operator delete(void* block) noexcept { deallocate(block); }
+void operator delete[](void* block) noexcept { deallocate(block); }
+void operator delete(void* block, std::size_t) noexcept { deallocate(block); }
+void operator delete[](void* block, std::size_t) noexcept { deallocate(block); }
+void operator delete(void* block, const std::nothrow_t&) noexcept { deallocate(block); }
+void operator delete[](void* block, const std::nothrow_t&) noexcept { deallocate(block); }
+void operator delete(void* block, std::align_val_t) noexcept { deallocate(block); }
+void operator delete[](void* block, std::align_val_t) noexcept { deallocate(block); }
+void operator delete(void* block, std::size_t, std::align_val_t) noexcept { deallocate(block); }
+void operator delete[](void* block, std::size_t, std::align_val_t) noexcept { deallocate(block); }
+void operator delete(void* block, std::align_val_t, const std::nothrow_t&) noexcept { deallocate(block); }
+void operator delete[](void* block, std::align_val_t, const std::nothrow_t&) noexcept { deallocate(block); }
