@@ -8,6 +8,7 @@
 #include "app/ViewBroadcaster.h"
 #include "app/ViewManager.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/os/HeapRetention.h"
 #include "platform/gl/GlLoader.h"
 #include "renderer/DeferredPass.h"
 #include "renderer/DirectionalShadows.h"
@@ -53,6 +54,7 @@ SceneManager::SceneManager(int* argc, char** argv, int width, int height, float 
     };
     // Before any render target exists: what the audio layer forks then leaves no page write-protected.
     AudioSystem::prepareProcess();
+    keepFreedHeapMemory();
     viewManager_ = new ViewManager(argc, argv, width, height);
     publishViewBroadcaster(viewManager_);
     done("window, context and camera");
