@@ -9,6 +9,7 @@
 #include "app/Listeners.h"
 #include "app/MainLoop.h"
 #include "scene/SceneManager.h"
+#include "tests/support/NewDeleteForms.h"
 
 namespace {
 
@@ -64,39 +65,6 @@ void noteAllocation(std::size_t bytes)
     }
 }
 
-// Every form of operator new and delete is replaced, so that each block is freed by the family
-// that allocated it: null when there is no room.
-void* allocate(std::size_t bytes) noexcept
-{
-    noteAllocation(bytes);
-    return std::malloc(bytes == 0 ? 1 : bytes);
-}
-
-void* allocateAligned(std::size_t bytes, std::align_val_t alignment) noexcept
-{
-    noteAllocation(bytes);
-    void* block = nullptr;
-    const std::size_t align = static_cast<std::size_t>(alignment);
-    if (posix_memalign(&block, align < sizeof(void*) ? sizeof(void*) : align, bytes == 0 ? 1 : bytes) != 0) {
-        return nullptr;
-    }
-    return block;
-}
-
-// Out of line, so that the compiler does not see a block of operator new reach free().
-[[gnu::noinline]] void deallocate(void* block) noexcept
-{
-    std::free(block);
-}
-
-void* orThrow(void* block)
-{
-    if (block == nullptr) {
-        throw std::bad_alloc();
-    }
-    return block;
-}
-
 // The callbacks wrapped so that each phase of runFrame is told apart.
 void markPhases()
 {
@@ -137,32 +105,29 @@ void printReport(int frames)
 
 } // namespace
 
-void* operator new(std::size_t bytes) { return orThrow(allocate(bytes)); }
-void* operator new[](std::size_t bytes) { return orThrow(allocate(bytes)); }
-void* operator new(std::size_t bytes, std::align_val_t alignment) { return orThrow(allocateAligned(bytes, alignment)); }
-void* operator new[](std::size_t bytes, std::align_val_t alignment) { return orThrow(allocateAligned(bytes, alignment)); }
-void* operator new(std::size_t bytes, const std::nothrow_t&) noexcept { return allocate(bytes); }
-void* operator new[](std::size_t bytes, const std::nothrow_t&) noexcept { return allocate(bytes); }
-void* operator new(std::size_t bytes, std::align_val_t alignment, const std::nothrow_t&) noexcept
+// Null when there is no room.
+void* allocateBlock(std::size_t bytes) noexcept
 {
-    return allocateAligned(bytes, alignment);
+    noteAllocation(bytes);
+    return std::malloc(bytes == 0 ? 1 : bytes);
 }
-void* operator new[](std::size_t bytes, std::align_val_t alignment, const std::nothrow_t&) noexcept
+
+void* allocateAlignedBlock(std::size_t bytes, std::align_val_t alignment) noexcept
 {
-    return allocateAligned(bytes, alignment);
+    noteAllocation(bytes);
+    void* block = nullptr;
+    const std::size_t align = static_cast<std::size_t>(alignment);
+    if (posix_memalign(&block, align < sizeof(void*) ? sizeof(void*) : align, bytes == 0 ? 1 : bytes) != 0) {
+        return nullptr;
+    }
+    return block;
 }
-void operator delete(void* block) noexcept { deallocate(block); }
-void operator delete[](void* block) noexcept { deallocate(block); }
-void operator delete(void* block, std::size_t) noexcept { deallocate(block); }
-void operator delete[](void* block, std::size_t) noexcept { deallocate(block); }
-void operator delete(void* block, std::align_val_t) noexcept { deallocate(block); }
-void operator delete[](void* block, std::align_val_t) noexcept { deallocate(block); }
-void operator delete(void* block, std::size_t, std::align_val_t) noexcept { deallocate(block); }
-void operator delete[](void* block, std::size_t, std::align_val_t) noexcept { deallocate(block); }
-void operator delete(void* block, const std::nothrow_t&) noexcept { deallocate(block); }
-void operator delete[](void* block, const std::nothrow_t&) noexcept { deallocate(block); }
-void operator delete(void* block, std::align_val_t, const std::nothrow_t&) noexcept { deallocate(block); }
-void operator delete[](void* block, std::align_val_t, const std::nothrow_t&) noexcept { deallocate(block); }
+
+// Out of line, so that the compiler does not see a block of operator new reach free().
+[[gnu::noinline]] void freeBlock(void* block) noexcept
+{
+    std::free(block);
+}
 
 int main(int argc, char** argv)
 {

@@ -1,11 +1,12 @@
-// Every form of operator new and delete, counted per thread by the block sizes malloc reports, so
-// that a block freed by another family or thread than the one that made it is still counted right.
+// The blocks of operator new and delete, counted per thread by the sizes malloc reports, so that a
+// block freed by another family or thread than the one that made it is still counted right.
 #include "tests/support/AllocationMeter.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <malloc.h>
-#include <new>
+
+#include "tests/support/NewDeleteForms.h"
 
 namespace {
 
@@ -39,47 +40,6 @@ bool refused(std::size_t bytes)
     return true;
 }
 
-void* allocate(std::size_t bytes) noexcept
-{
-    if (refused(bytes)) {
-        return nullptr;
-    }
-    void* block = std::malloc(bytes == 0 ? 1 : bytes);
-    noteAllocation(block);
-    return block;
-}
-
-void* allocateAligned(std::size_t bytes, std::align_val_t alignment) noexcept
-{
-    if (refused(bytes)) {
-        return nullptr;
-    }
-    void* block = nullptr;
-    const std::size_t align = static_cast<std::size_t>(alignment);
-    if (posix_memalign(&block, align < sizeof(void*) ? sizeof(void*) : align, bytes == 0 ? 1 : bytes) != 0) {
-        return nullptr;
-    }
-    noteAllocation(block);
-    return block;
-}
-
-// Out of line, so that the compiler does not see a block of operator new reach free().
-[[gnu::noinline]] void deallocate(void* block) noexcept
-{
-    if (block != nullptr) {
-        COUNTS.held -= static_cast<int64_t>(malloc_usable_size(block));
-        std::free(block);
-    }
-}
-
-void* orThrow(void* block)
-{
-    if (block == nullptr) {
-        throw std::bad_alloc();
-    }
-    return block;
-}
-
 } // namespace
 
 AllocationMeter::AllocationMeter() : allocatedAtStart_(COUNTS.allocated), heldAtStart_(COUNTS.held)
@@ -103,29 +63,35 @@ LargeBlockRefusal::~LargeBlockRefusal() { COUNTS.largestBlock = before_; }
 
 int LargeBlockRefusal::refusals() const { return COUNTS.refusals - refusalsAtStart_; }
 
-void* operator new(std::size_t bytes) { return orThrow(allocate(bytes)); }
-void* operator new[](std::size_t bytes) { return orThrow(allocate(bytes)); }
-void* operator new(std::size_t bytes, const std::nothrow_t&) noexcept { return allocate(bytes); }
-void* operator new[](std::size_t bytes, const std::nothrow_t&) noexcept { return allocate(bytes); }
-void* operator new(std::size_t bytes, std::align_val_t alignment) { return orThrow(allocateAligned(bytes, alignment)); }
-void* operator new[](std::size_t bytes, std::align_val_t alignment) { return orThrow(allocateAligned(bytes, alignment)); }
-void* operator new(std::size_t bytes, std::align_val_t alignment, const std::nothrow_t&) noexcept
+void* allocateBlock(std::size_t bytes) noexcept
 {
-    return allocateAligned(bytes, alignment);
+    if (refused(bytes)) {
+        return nullptr;
+    }
+    void* block = std::malloc(bytes == 0 ? 1 : bytes);
+    noteAllocation(block);
+    return block;
 }
-void* operator new[](std::size_t bytes, std::align_val_t alignment, const std::nothrow_t&) noexcept
+
+void* allocateAlignedBlock(std::size_t bytes, std::align_val_t alignment) noexcept
 {
-    return allocateAligned(bytes, alignment);
+    if (refused(bytes)) {
+        return nullptr;
+    }
+    void* block = nullptr;
+    const std::size_t align = static_cast<std::size_t>(alignment);
+    if (posix_memalign(&block, align < sizeof(void*) ? sizeof(void*) : align, bytes == 0 ? 1 : bytes) != 0) {
+        return nullptr;
+    }
+    noteAllocation(block);
+    return block;
 }
-void operator delete(void* block) noexcept { deallocate(block); }
-void operator delete[](void* block) noexcept { deallocate(block); }
-void operator delete(void* block, std::size_t) noexcept { deallocate(block); }
-void operator delete[](void* block, std::size_t) noexcept { deallocate(block); }
-void operator delete(void* block, const std::nothrow_t&) noexcept { deallocate(block); }
-void operator delete[](void* block, const std::nothrow_t&) noexcept { deallocate(block); }
-void operator delete(void* block, std::align_val_t) noexcept { deallocate(block); }
-void operator delete[](void* block, std::align_val_t) noexcept { deallocate(block); }
-void operator delete(void* block, std::size_t, std::align_val_t) noexcept { deallocate(block); }
-void operator delete[](void* block, std::size_t, std::align_val_t) noexcept { deallocate(block); }
-void operator delete(void* block, std::align_val_t, const std::nothrow_t&) noexcept { deallocate(block); }
-void operator delete[](void* block, std::align_val_t, const std::nothrow_t&) noexcept { deallocate(block); }
+
+// Out of line, so that the compiler does not see a block of operator new reach free().
+[[gnu::noinline]] void freeBlock(void* block) noexcept
+{
+    if (block != nullptr) {
+        COUNTS.held -= static_cast<int64_t>(malloc_usable_size(block));
+        std::free(block);
+    }
+}
