@@ -1,5 +1,6 @@
 #include "scene/SceneManager.h"
 
+#include <cstddef>
 #include <string>
 
 #include "app/Listeners.h"
@@ -14,9 +15,11 @@
 #include "renderer/DirectionalShadows.h"
 #include "renderer/Font.h"
 #include "renderer/ForwardPass.h"
+#include "renderer/GBuffer.h"
 #include "renderer/Light.h"
 #include "renderer/Model.h"
 #include "renderer/PointShadows.h"
+#include "renderer/SoftwareRasteriser.h"
 #include "renderer/SsaoPass.h"
 #include "scene/GreetingText.h"
 #include "scene/Landscape.h"
@@ -29,6 +32,17 @@ constexpr int DIRECTIONAL_SHADOW_SIZE = 8192;
 constexpr int POINT_SHADOW_SIZE = 2000;
 constexpr float TEXT_START_X = 2.0f;
 constexpr float TEXT_Y = -1.5f;
+
+// Heap that the render targets built below take when a software rasteriser holds them: the three
+// directional depth maps and the six faces of the point-light cube at four bytes a texel, the
+// G-buffer's 8-bit colour, two 32-bit float RGB targets and 32-bit depth, the two 8-bit occlusion
+// targets; and a margin for the textures, meshes and the first frame's vertex buffers.
+constexpr std::size_t MIB = 1024 * 1024;
+constexpr std::size_t DIRECTIONAL_MAP_BYTES = std::size_t{DIRECTIONAL_SHADOW_SIZE} * DIRECTIONAL_SHADOW_SIZE * 4;
+constexpr std::size_t CUBE_BYTES = 6 * std::size_t{POINT_SHADOW_SIZE} * POINT_SHADOW_SIZE * 4;
+constexpr std::size_t SCREEN_TEXELS = std::size_t{GBUFFER_WIDTH} * GBUFFER_HEIGHT;
+constexpr std::size_t RENDER_TARGET_HEAP =
+    3 * DIRECTIONAL_MAP_BYTES + CUBE_BYTES + SCREEN_TEXELS * (4 + 12 + 12 + 4) + SCREEN_TEXELS * 2 + 96 * MIB;
 
 } // namespace
 
@@ -58,6 +72,10 @@ SceneManager::SceneManager(int* argc, char** argv, int width, int height, float 
     viewManager_ = new ViewManager(argc, argv, width, height);
     publishViewBroadcaster(viewManager_);
     done("window, context and camera");
+    if (isSoftwareRasteriser()) {
+        prefaultHeap(RENDER_TARGET_HEAP);
+    }
+    done("render-target memory");
     deferredPass_ = new DeferredPass();
     done("deferred pass");
     forwardPass_ = new ForwardPass();
