@@ -5,6 +5,7 @@
 
 #include "model/src/texture/Texture.h"
 #include "renderer/ClearTexels.h"
+#include "renderer/ClosedSurfaceCulling.h"
 #include "renderer/Model.h"
 #include "renderer/TextureUnits.h"
 
@@ -51,13 +52,21 @@ void ForwardPass::lookUpEntries(const std::vector<Model*>& models)
         if (known.vertexArray != vertexArray || known.listSize != model.textures().size()) {
             ForwardShader::lookUpEntries(model, known.cutOut);
             known.solid = known.cutOut;
+            int first = 0;
             for (std::size_t e = 0; e < known.cutOut.size(); ++e) {
                 const Texture* texture = known.cutOut[e].texture;
+                const int count = model.textures()[e].vertexCount;
                 if (texture != nullptr && !hasClearTexels(texture->id())) {
                     known.cutOut[e].texture = nullptr;
+                    ForwardEntry& solid = known.solid[e];
+                    solid.closed = !solid.twoSided && isClosedFacingOut(model.meshData(), first, count);
+                    if (solid.closed) {
+                        solid.bounds = boundingSphere(model.meshData(), first, count);
+                    }
                 } else {
                     known.solid[e].texture = nullptr;
                 }
+                first += count;
             }
             known.vertexArray = vertexArray;
             known.listSize = model.textures().size();

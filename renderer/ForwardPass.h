@@ -3,6 +3,7 @@
 // texels are cut out in a depth pre-pass first, so that only their texels in front are lit; the
 // others are lit straight, with the depth test. Two-sided entries (each triangle with a reversed
 // twin) draw with back faces culled: one face of each pair instead of both, for the same picture.
+// So do the others that are closed surfaces facing out, while the eye keeps clear of them.
 #pragma once
 
 #include <vector>

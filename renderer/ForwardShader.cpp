@@ -59,7 +59,10 @@ void ForwardShader::lookUpEntries(const Model& model, std::vector<ForwardEntry>&
     int first = 0;
     for (const TextureEntry& entry : model.textures()) {
         const Texture* texture = forwardTexture(model, entry.name);
-        entries.push_back({texture, texture != nullptr && everyTriangleHasReversedTwin(model.meshData(), first, entry.vertexCount)});
+        ForwardEntry looked;
+        looked.texture = texture;
+        looked.twoSided = texture != nullptr && everyTriangleHasReversedTwin(model.meshData(), first, entry.vertexCount);
+        entries.push_back(looked);
         first += entry.vertexCount;
     }
 }
@@ -82,6 +85,19 @@ void ForwardShader::drawEntries(Model& model, const ForwardFrame& frame, const s
     glUseProgram(program());
     glBindVertexArray(model.meshBuffers().vertexArray());
     const TransformBlock& transform = model.transform();
+    const float* offsets = offsetsLocation ? model.instanceOffsets() : nullptr;
+    // Closed entries cull their back faces only while the eye keeps clear of every copy.
+    const auto cullsBackFaces = [&](const ForwardEntry& entry) {
+        if (entry.twoSided) {
+            return true;
+        }
+        if (!entry.closed || mirrors(model.modelMatrix())) {
+            return false;
+        }
+        const Vector4 eye = transform.view().inverse().transform(Vector4(0.0f, 0.0f, 0.0f, 1.0f));
+        return eyeClearOfCopies(eye, nearPlaneReach(transform.projection()), entry.bounds, model.modelMatrix(), offsets,
+            model.instanceCount());
+    };
     uploadMatrix(modelLocation_, model.modelMatrix());
     uploadMatrix(viewLocation_, transform.view());
     uploadMatrix(projectionLocation_, transform.projection());
@@ -110,7 +126,7 @@ void ForwardShader::drawEntries(Model& model, const ForwardFrame& frame, const s
             bindUnit(ForwardUnits::CAMERA_DEPTH, GL_TEXTURE_2D, frame.directional.staticTexture());
             bindUnit(ForwardUnits::MAP_DEPTH, GL_TEXTURE_2D, frame.directional.secondLightTexture());
             bindUnit(ForwardUnits::POINT_DEPTH, GL_TEXTURE_CUBE_MAP, frame.point.cubeMap().texture());
-            if (entries[i].twoSided) {
+            if (cullsBackFaces(entries[i])) {
                 glEnable(GL_CULL_FACE);
             }
             const void* offset = reinterpret_cast<const void*>(static_cast<std::intptr_t>(first) * sizeof(GLuint));

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "renderer/ClosedSurfaceCulling.h"
 #include "renderer/LightingUniforms.h"
 #include "renderer/Shader.h"
 
@@ -31,6 +32,10 @@ struct ForwardEntry {
     const Texture* texture = nullptr;
     // Every triangle has a reversed twin, so the entry draws with back faces culled.
     bool twoSided = false;
+    // A closed surface that never discards: drawn with back faces culled while the eye keeps
+    // clear of every copy of its sphere. Set by the caller that knows the texture's texels.
+    bool closed = false;
+    BoundingSphere bounds;
 };
 
 class ForwardShader : public Shader {

@@ -43,9 +43,18 @@ Triangle fromSmallestCorner(const Corner& a, const Corner& b, const Corner& c)
     return {a, b, c};
 }
 
-} // namespace
+using Point = std::array<std::uint32_t, 3>;
+using Edge = std::array<Point, 2>;
 
-bool everyTriangleHasReversedTwin(const MeshData& mesh, int first, int count)
+Point point(const MeshData& mesh, std::size_t vertex)
+{
+    const Vector4& p = mesh.positions()[vertex];
+    return {bits(p.x()), bits(p.y()), bits(p.z())};
+}
+
+// Whether [first, first + count) of the index list is whole triangles of vertices that every
+// vertex list holds.
+bool holdsTriangles(const MeshData& mesh, int first, int count)
 {
     const std::vector<int>& indices = mesh.indices();
     if (first < 0 || count <= 0 || count % 3 != 0 || static_cast<std::size_t>(first) + count > indices.size()) {
@@ -53,10 +62,19 @@ bool everyTriangleHasReversedTwin(const MeshData& mesh, int first, int count)
     }
     const std::size_t vertices = std::min({mesh.positions().size(), mesh.normals().size(), mesh.uvs().size()});
     const auto begin = indices.begin() + first;
-    const auto end = begin + count;
-    if (std::any_of(begin, end, [vertices](int v) { return v < 0 || static_cast<std::size_t>(v) >= vertices; })) {
+    return std::none_of(begin, begin + count,
+        [vertices](int v) { return v < 0 || static_cast<std::size_t>(v) >= vertices; });
+}
+
+} // namespace
+
+bool everyTriangleHasReversedTwin(const MeshData& mesh, int first, int count)
+{
+    if (!holdsTriangles(mesh, first, count)) {
         return false;
     }
+    const auto begin = mesh.indices().begin() + first;
+    const auto end = begin + count;
     std::vector<Triangle> triangles;
     std::vector<Triangle> twins;
     triangles.reserve(static_cast<std::size_t>(count / 3));
@@ -73,4 +91,31 @@ bool everyTriangleHasReversedTwin(const MeshData& mesh, int first, int count)
     std::sort(triangles.begin(), triangles.end());
     std::sort(twins.begin(), twins.end());
     return triangles == twins;
+}
+
+bool everyEdgeHasReversedTwin(const MeshData& mesh, int first, int count)
+{
+    if (!holdsTriangles(mesh, first, count)) {
+        return false;
+    }
+    const auto begin = mesh.indices().begin() + first;
+    std::vector<Edge> edges;
+    std::vector<Edge> reversed;
+    edges.reserve(static_cast<std::size_t>(count));
+    reversed.reserve(static_cast<std::size_t>(count));
+    for (auto i = begin; i != begin + count; i += 3) {
+        const Point corners[3] = {point(mesh, static_cast<std::size_t>(i[0])), point(mesh, static_cast<std::size_t>(i[1])),
+            point(mesh, static_cast<std::size_t>(i[2]))};
+        for (int c = 0; c < 3; ++c) {
+            const Point& from = corners[c];
+            const Point& to = corners[(c + 1) % 3];
+            edges.push_back({from, to});
+            reversed.push_back({to, from});
+        }
+    }
+    // Each edge runs the other way in another triangle exactly when the two lists hold the same
+    // edges equally often.
+    std::sort(edges.begin(), edges.end());
+    std::sort(reversed.begin(), reversed.end());
+    return edges == reversed;
 }

@@ -1,6 +1,8 @@
 // Finds surfaces modelled two-sided: every triangle paired with a twin that has the same corners
 // in the opposite order and the opposite normals. Of such a pair the view sees one front face,
 // which lights exactly as its back-facing twin would, so back-face culling draws the same picture.
+// Finds closed surfaces too: every edge run once in each direction, as the triangles of a surface
+// that encloses a volume and faces one way meet.
 #pragma once
 
 #include "model/src/MeshData.h"
@@ -9,3 +11,8 @@
 // one to one. False for a range the index list does not hold, that is not whole triangles, or
 // that names a vertex the vertex lists do not hold.
 bool everyTriangleHasReversedTwin(const MeshData& mesh, int first, int count);
+
+// Whether every edge of the triangles of [first, first + count), its corners compared by position
+// alone, is matched one to one by an edge of the range that runs the other way. The same ranges as
+// above are refused.
+bool everyEdgeHasReversedTwin(const MeshData& mesh, int first, int count);

@@ -60,9 +60,9 @@ TEST_F(FbxLoaderTreeBytesTest, PositionsUvsIndicesEntriesAndColliderKeepTheirByt
         std::uint64_t digest;
         std::uint64_t expected;
     } lists[] = {
-        {"positions", [&] { Digest d; d.addList(float4s(data.positions())); return d.value(); }(), 0xc48416661a285292ULL},
-        {"uvs", [&] { Digest d; d.addList(float2s(data.uvs())); return d.value(); }(), 0x78f6eaeb392667aULL},
-        {"indices", [&] { Digest d; d.addList(data.indices()); return d.value(); }(), 0x4ec8df4d40bb417eULL},
+        {"positions", [&] { Digest d; d.addList(float4s(data.positions())); return d.value(); }(), 0x64a70c79952cb987ULL},
+        {"uvs", [&] { Digest d; d.addList(float2s(data.uvs())); return d.value(); }(), 0x535d027a965be81fULL},
+        {"indices", [&] { Digest d; d.addList(data.indices()); return d.value(); }(), 0x54fa91cbe148ab03ULL},
         {"entries",
          [&] {
              Digest d;
@@ -72,7 +72,7 @@ TEST_F(FbxLoaderTreeBytesTest, PositionsUvsIndicesEntriesAndColliderKeepTheirByt
              }
              return d.value();
          }(),
-         0x74d7975482cf8b8fULL},
+         0xa621b94a88b18a60ULL},
         {"collider",
          [&] {
              std::vector<Float4> corners;

@@ -126,3 +126,65 @@ TEST(ReversedTwinsTest, TrianglesAreTheIndexListsAndItsVerticesMustExist)
     }
     EXPECT_FALSE(everyTriangleHasReversedTwin(mesh(card, {0, 1, 2, 3, 5, 4}), 3, 6)) << "past the index list";
 }
+
+namespace {
+
+// A unit cube's eight corners, by bits: 1 x, 2 y, 4 z.
+Corner cubeCorner(int bits)
+{
+    return {{static_cast<float>(bits & 1), static_cast<float>((bits >> 1) & 1), static_cast<float>((bits >> 2) & 1), 1},
+        {0, 0}, {0, 0, 1, 0}};
+}
+
+// Twelve outward-facing triangles, two per face, as corner bits.
+const int CUBE[12][3] = {{0, 2, 3}, {0, 3, 1}, {4, 5, 7}, {4, 7, 6}, {0, 1, 5}, {0, 5, 4},
+    {2, 6, 7}, {2, 7, 3}, {0, 4, 6}, {0, 6, 2}, {1, 3, 7}, {1, 7, 5}};
+
+std::vector<Corner> cube(int leaveOut, int flip)
+{
+    std::vector<Corner> corners;
+    for (int t = 0; t < 12; ++t) {
+        if (t == leaveOut) {
+            continue;
+        }
+        const int* c = CUBE[t];
+        const int order[3] = {c[0], t == flip ? c[2] : c[1], t == flip ? c[1] : c[2]};
+        for (int k : order) {
+            corners.push_back(cubeCorner(k));
+        }
+    }
+    return corners;
+}
+
+} // namespace
+
+// Corners are compared by position alone, so the faces of a cube may differ in normals and
+// texture coordinates and still close it.
+TEST(ReversedTwinsTest, AClosedSurfaceRunsEveryEdgeOnceEachWay)
+{
+    std::vector<Corner> seamed = cube(-1, -1);
+    seamed[0].uv = Vector2(0.5f, 0.5f);
+    seamed[0].normal = Vector4(-1, 0, 0, 0);
+    const struct {
+        const char* name;
+        std::vector<Corner> corners;
+        bool closed;
+    } cases[] = {
+        {"a cube", cube(-1, -1), true},
+        {"a cube with other normals and texture coordinates at one corner", seamed, true},
+        {"a cube missing a triangle", cube(5, -1), false},
+        {"a cube with one triangle facing in", cube(-1, 7), false},
+        {"a one-sided card", {A, B, C, B, D, C}, false},
+        {"a card and its reversed twin", {A, B, C, B, D, C, flipped(C), flipped(B), flipped(A), flipped(D),
+             flipped(B), flipped(C)}, true},
+        {"a triangle listed twice", {A, B, C, A, B, C}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(everyEdgeHasReversedTwin(mesh(c.corners), 0, static_cast<int>(c.corners.size())), c.closed);
+    }
+    const MeshData shared = mesh(cube(-1, -1));
+    EXPECT_FALSE(everyEdgeHasReversedTwin(shared, 0, 33));
+    EXPECT_FALSE(everyEdgeHasReversedTwin(shared, 3, 36));
+    EXPECT_FALSE(everyEdgeHasReversedTwin(shared, 0, 35));
+}

@@ -2,6 +2,8 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -118,6 +120,39 @@ TEST_F(TreeModelTest, TreeIsOneTriangulatedMeshSortedByMaterialWithPerCornerNorm
     }
     EXPECT_EQ(runs, 2);
     EXPECT_EQ(previous, 1);
+}
+
+// Trunk and branches are closed tubes: each edge between their control points is run once in each
+// direction, which lets the forward pass cull their back faces.
+TEST_F(TreeModelTest, TheBarkIsAClosedSurface)
+{
+    const FbxImport scene = FbxImport::file(tree());
+    ASSERT_TRUE(scene.ok()) << scene.status();
+    const fbx::Mesh* mesh = scene.nodes()[0]->mesh();
+    ASSERT_NE(mesh, nullptr);
+    const fbx::LayerElement* materials = mesh->layer(0)->materials;
+    ASSERT_NE(materials, nullptr);
+    std::map<std::pair<int, int>, int> edges;
+    int barkTriangles = 0;
+    for (int t = 0; t < mesh->polygonCount(); ++t) {
+        int material = -1;
+        materials->indexArray().getAt(t, material);
+        if (material != 0) {
+            continue;
+        }
+        ++barkTriangles;
+        for (int c = 0; c < 3; ++c) {
+            const int from = mesh->polygonVertices()[static_cast<std::size_t>(3 * t + c)];
+            const int to = mesh->polygonVertices()[static_cast<std::size_t>(3 * t + (c + 1) % 3)];
+            ++edges[{from, to}];
+        }
+    }
+    EXPECT_GT(barkTriangles, 0);
+    for (const auto& [edge, count] : edges) {
+        const auto reverse = edges.find({edge.second, edge.first});
+        EXPECT_EQ(count, 1) << edge.first << " -> " << edge.second;
+        EXPECT_TRUE(reverse != edges.end() && reverse->second == count) << edge.first << " -> " << edge.second;
+    }
 }
 
 TEST_F(TreeModelTest, TrunkThenLeavesMaterialsNameTheirTexturesThroughDiffuseColor)

@@ -41,7 +41,7 @@ void addTriangle(MeshDescription& mesh, const int (&points)[3], const Double3 (&
     mesh.materialIndices.push_back(material);
 }
 
-// A tube from `from` to `to` whose radius goes from r0 to r1, open at both ends, facing out.
+// A tube from `from` to `to` whose radius goes from r0 to r1, closed at both ends, facing out.
 void addTube(MeshDescription& mesh, const Double3& from, const Double3& to, double r0, double r1, int sides,
              int segments)
 {
@@ -86,6 +86,27 @@ void addTube(MeshDescription& mesh, const Double3& from, const Double3& to, doub
             addTriangle(mesh, {a, b, c}, {na, nb, nb}, {ua, ua + 1, uc}, BARK);
             addTriangle(mesh, {a, c, e}, {na, nb, na}, {ua, uc, uc - 1}, BARK);
         }
+    }
+    // Each end is a fan about its centre over the end ring's points, wound so that the ring's edges
+    // run against the wall's: the tube is a closed surface, as a modeller's trunk is.
+    const int capUV = static_cast<int>(mesh.uvs.size());
+    mesh.uvs.push_back({0.5, 0.5});
+    for (int k = 0; k < sides; ++k) {
+        const double angle = 2.0 * PI * k / sides;
+        mesh.uvs.push_back({0.5 + 0.5 * std::cos(angle), 0.5 + 0.5 * std::sin(angle)});
+    }
+    const int bottomCentre = static_cast<int>(mesh.controlPoints.size());
+    mesh.controlPoints.push_back(from);
+    mesh.controlPoints.push_back(to);
+    const int topCentre = bottomCentre + 1;
+    const int topRing = firstPoint + segments * sides;
+    const Double3 down = scaled(d, -1.0);
+    for (int k = 0; k < sides; ++k) {
+        const int k1 = (k + 1) % sides;
+        addTriangle(mesh, {bottomCentre, firstPoint + k1, firstPoint + k}, {down, down, down},
+                    {capUV, capUV + 1 + k1, capUV + 1 + k}, BARK);
+        addTriangle(mesh, {topCentre, topRing + k, topRing + k1}, {d, d, d}, {capUV, capUV + 1 + k, capUV + 1 + k1},
+                    BARK);
     }
 }
 

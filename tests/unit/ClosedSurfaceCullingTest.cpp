@@ -1,0 +1,107 @@
+// When back faces of a closed surface may be culled: the eye clear of the sphere about its
+// vertices, by the near plane's reach, in every copy a draw makes.
+#include <cmath>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "renderer/ClosedSurfaceCulling.h"
+
+namespace {
+
+const Vector4 O(0, 0, 0, 1);
+const Vector4 X(1, 0, 0, 1);
+const Vector4 Y(0, 1, 0, 1);
+const Vector4 Z(0, 0, 1, 1);
+
+MeshData triangles(const std::vector<Vector4>& corners)
+{
+    MeshData mesh;
+    std::vector<int> indices;
+    for (const Vector4& p : corners) {
+        indices.push_back(static_cast<int>(mesh.positions().size()));
+        mesh.addPosition(p);
+        mesh.addNormal(Vector4(0, 0, 1, 0));
+        mesh.addUV(Vector2(0, 0));
+    }
+    mesh.setIndices(indices);
+    return mesh;
+}
+
+} // namespace
+
+TEST(ClosedSurfaceCullingTest, OnlyClosedSurfacesFacingOutQualify)
+{
+    const struct {
+        const char* name;
+        std::vector<Vector4> corners;
+        bool qualifies;
+    } cases[] = {
+        {"a tetrahedron facing out", {O, Y, X, O, X, Z, O, Z, Y, X, Y, Z}, true},
+        {"the same facing in", {O, X, Y, O, Z, X, O, Y, Z, X, Z, Y}, false},
+        {"open: a face missing", {O, Y, X, O, X, Z, O, Z, Y}, false},
+        {"a card and its reversed twin, enclosing nothing", {O, X, Y, O, Y, X}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(isClosedFacingOut(triangles(c.corners), 0, static_cast<int>(c.corners.size())), c.qualifies);
+    }
+}
+
+TEST(ClosedSurfaceCullingTest, MirroringMatricesTurnFrontFacesBack)
+{
+    EXPECT_FALSE(mirrors(Matrix::translation(3, 4, 5).multiply(Matrix::uniformScale(2)).multiply(Matrix::rotationY(30))));
+    EXPECT_TRUE(mirrors(Matrix::scale(-1, 1, 1)));
+    EXPECT_FALSE(mirrors(Matrix::scale(-1, -1, 1)));
+}
+
+TEST(ClosedSurfaceCullingTest, TheSphereHoldsTheRangesVertices)
+{
+    MeshData mesh;
+    for (const Vector4& p : {Vector4(9, 9, 9, 1), Vector4(-1, 0, 0, 1), Vector4(3, 0, 0, 1), Vector4(1, 2, 0, 1)}) {
+        mesh.addPosition(p);
+    }
+    mesh.setIndices({0, 1, 2, 3, 1, 2});
+    const BoundingSphere sphere = boundingSphere(mesh, 3, 3);
+    EXPECT_FLOAT_EQ(sphere.centre.x(), 1.0f);
+    EXPECT_FLOAT_EQ(sphere.centre.y(), 1.0f);
+    EXPECT_FLOAT_EQ(sphere.centre.z(), 0.0f);
+    EXPECT_FLOAT_EQ(sphere.radius, std::sqrt(5.0f));
+}
+
+TEST(ClosedSurfaceCullingTest, TheNearPlaneReachesToItsCorner)
+{
+    EXPECT_NEAR(nearPlaneReach(Matrix::perspective(90.0f, 1.0f, 0.1f, 1000.0f)), 0.1f * std::sqrt(3.0f), 1e-6f);
+    EXPECT_NEAR(nearPlaneReach(Matrix::perspective(90.0f, 2.0f, 0.5f, 100.0f)), 0.5f * std::sqrt(6.0f), 1e-5f);
+}
+
+// A unit sphere at (1, 0, 0), scaled by 2 and moved by (10, 0, 0): radius 2 about (12, 0, 0),
+// copies at x offsets 0 and 20.
+TEST(ClosedSurfaceCullingTest, EveryCopyMustKeepClearOfTheEye)
+{
+    const BoundingSphere sphere{Vector4(1, 0, 0, 1), 1.0f};
+    const Matrix model = Matrix::translation(10, 0, 0).multiply(Matrix::uniformScale(2));
+    const std::vector<float> offsets = {0, 0, 0, 20, 0, 0, 500, 0, 0};
+    const struct {
+        const char* name;
+        Vector4 eye;
+        float reach;
+        int copies;
+        bool clear;
+    } cases[] = {
+        {"far from both copies", {12, 0, 10, 1}, 0.1f, 2, true},
+        {"inside the first", {12, 0, 1, 1}, 0.1f, 2, false},
+        {"inside the second", {32, 1, 0, 1}, 0.1f, 2, false},
+        {"outside, within the near plane's reach", {12, 2.5f, 0, 1}, 0.6f, 2, false},
+        {"outside, beyond the near plane's reach", {12, 2.5f, 0, 1}, 0.4f, 2, true},
+        {"beside a copy that is not drawn", {512, 0, 0, 1}, 0.1f, 2, true},
+        {"beside a copy that is drawn", {512, 0, 0, 1}, 0.1f, 3, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(eyeClearOfCopies(c.eye, c.reach, sphere, model, offsets.data(), c.copies), c.clear);
+    }
+    // Without offsets the model itself is the one copy.
+    EXPECT_FALSE(eyeClearOfCopies({12, 0, 0, 1}, 0.1f, sphere, model, nullptr, 0));
+    EXPECT_TRUE(eyeClearOfCopies({32, 0, 0, 1}, 0.1f, sphere, model, nullptr, 0));
+}
