@@ -5,7 +5,7 @@
 
 #include "model/src/texture/Texture.h"
 #include "renderer/ClearTexels.h"
-#include "renderer/ClosedSurfaceCulling.h"
+#include "renderer/CopyCulling.h"
 #include "renderer/Model.h"
 #include "renderer/TextureUnits.h"
 
@@ -19,6 +19,7 @@ void ForwardPass::draw(const std::vector<Model*>& models, ViewManager& camera, D
     const std::vector<Light*>& lights, PointShadows& point)
 {
     lookUpEntries(models);
+    selectVisibleCopies(models);
     const ForwardFrame frame{camera, directional, lights, point};
     // A software rasteriser starts on the draws it holds when they are flushed; flushing what the
     // window holds so far, and later the pre-pass, lets it rasterise them while this thread
@@ -68,8 +69,21 @@ void ForwardPass::lookUpEntries(const std::vector<Model*>& models)
                 }
                 first += count;
             }
+            known.sphere = boundingSphere(model.meshData());
             known.vertexArray = vertexArray;
             known.listSize = model.textures().size();
+        }
+    }
+}
+
+void ForwardPass::selectVisibleCopies(const std::vector<Model*>& models)
+{
+    for (std::size_t i = 0; i < models.size(); ++i) {
+        Model& model = *models[i];
+        if (model.isInstanced()) {
+            const TransformBlock& transform = model.transform();
+            models_[i].visible.select(models_[i].sphere, model.modelMatrix(),
+                transform.projection().multiply(transform.view()), model.instanceOffsets(), model.instanceCount());
         }
     }
 }
@@ -84,7 +98,7 @@ void ForwardPass::drawModels(const std::vector<Model*>& models, std::vector<Forw
             continue;
         }
         if (model.isInstanced()) {
-            programs.instanced.draw(model, frame, entries);
+            programs.instanced.draw(model, frame, entries, models_[i].visible);
         } else {
             programs.plain.draw(model, frame, entries);
         }

@@ -4,6 +4,7 @@
 // others are lit straight, with the depth test. Two-sided entries (each triangle with a reversed
 // twin) draw with back faces culled: one face of each pair instead of both, for the same picture.
 // So do the others that are closed surfaces facing out, while the eye keeps clear of them.
+// Instanced models draw only the copies whose bounding sphere meets the view frustum.
 #pragma once
 
 #include <vector>
@@ -40,6 +41,10 @@ private:
         std::vector<ForwardEntry> cutOut;
         // Textures without: the lit draw alone.
         std::vector<ForwardEntry> solid;
+        // About every vertex of the mesh, and the instances of this frame whose copy of it the
+        // camera may see.
+        BoundingSphere sphere;
+        VisibleCopies visible;
     };
 
     // A forward program for ordinary models and its instanced twin, with one fragment stage.
@@ -52,6 +57,8 @@ private:
     // or another number of texture-list entries than at the last look-up: a model new there, or a
     // list that grew.
     void lookUpEntries(const std::vector<Model*>& models);
+    // Keeps each instanced model's copies that the camera may see this frame.
+    void selectVisibleCopies(const std::vector<Model*>& models);
     // Every model's entries of one list through the plain or the instanced program of a pair.
     void drawModels(const std::vector<Model*>& models, std::vector<ForwardEntry> ModelEntries::*list,
         Programs& programs, const ForwardFrame& frame);

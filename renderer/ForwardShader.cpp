@@ -80,12 +80,11 @@ void ForwardShader::draw(Model& model, const ForwardFrame& frame, const std::vec
 }
 
 void ForwardShader::drawEntries(Model& model, const ForwardFrame& frame, const std::vector<ForwardEntry>& entries,
-    std::optional<GLint> offsetsLocation)
+    std::optional<Copies> copies)
 {
     glUseProgram(program());
     glBindVertexArray(model.meshBuffers().vertexArray());
     const TransformBlock& transform = model.transform();
-    const float* offsets = offsetsLocation ? model.instanceOffsets() : nullptr;
     // Closed entries cull their back faces only while the eye keeps clear of every copy.
     const auto cullsBackFaces = [&](const ForwardEntry& entry) {
         if (entry.twoSided) {
@@ -95,16 +94,16 @@ void ForwardShader::drawEntries(Model& model, const ForwardFrame& frame, const s
             return false;
         }
         const Vector4 eye = transform.view().inverse().transform(Vector4(0.0f, 0.0f, 0.0f, 1.0f));
-        return eyeClearOfCopies(eye, nearPlaneReach(transform.projection()), entry.bounds, model.modelMatrix(), offsets,
-            model.instanceCount());
+        return eyeClearOfCopies(eye, nearPlaneReach(transform.projection()), entry.bounds, model.modelMatrix(),
+            copies ? copies->offsets : nullptr, copies ? copies->count : 0);
     };
     uploadMatrix(modelLocation_, model.modelMatrix());
     uploadMatrix(viewLocation_, transform.view());
     uploadMatrix(projectionLocation_, transform.projection());
     uploadMatrix(normalLocation_, transform.normal());
     lighting_.upload(frame.lights, frame.directional, frame.camera, frame.camera.view().inverse());
-    if (offsetsLocation) {
-        glUniform3fv(*offsetsLocation, MAX_INSTANCE_OFFSETS, model.instanceOffsets());
+    if (copies) {
+        glUniform3fv(copies->location, MAX_INSTANCE_OFFSETS, copies->offsets);
     }
 
     // Entries are ranges of the element list, as in the geometry program: an indexed model's
@@ -130,8 +129,8 @@ void ForwardShader::drawEntries(Model& model, const ForwardFrame& frame, const s
                 glEnable(GL_CULL_FACE);
             }
             const void* offset = reinterpret_cast<const void*>(static_cast<std::intptr_t>(first) * sizeof(GLuint));
-            if (offsetsLocation) {
-                glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, offset, model.instanceCount());
+            if (copies) {
+                glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, offset, copies->count);
             } else {
                 glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, offset);
             }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "renderer/ClosedSurfaceCulling.h"
+#include "renderer/CopyCulling.h"
 #include "renderer/LightingUniforms.h"
 #include "renderer/Shader.h"
 
@@ -55,10 +55,15 @@ public:
     static void lookUpEntries(const Model& model, std::vector<ForwardEntry>& entries);
 
 protected:
-    // With an offsets location the draw uploads every offset slot there and draws each entry
-    // once per instance in use.
+    // The offsets of the copies an instanced draw makes.
+    struct Copies {
+        GLint location = -1;
+        const float* offsets = nullptr;
+        int count = 0;
+    };
+    // With copies the draw uploads their offsets and draws each entry once per copy.
     void drawEntries(Model& model, const ForwardFrame& frame, const std::vector<ForwardEntry>& entries,
-        std::optional<GLint> offsetsLocation);
+        std::optional<Copies> copies);
     // Refilled by the draw that looks the entries up itself; kept so that its storage is reused.
     std::vector<ForwardEntry> entries_;
 

@@ -22,5 +22,11 @@ void InstancedForwardShader::draw(Model& model, ViewManager& camera, Directional
 
 void InstancedForwardShader::draw(Model& model, const ForwardFrame& frame, const std::vector<ForwardEntry>& entries)
 {
-    drawEntries(model, frame, entries, offsetsLocation_);
+    drawEntries(model, frame, entries, Copies{offsetsLocation_, model.instanceOffsets(), model.instanceCount()});
+}
+
+void InstancedForwardShader::draw(Model& model, const ForwardFrame& frame, const std::vector<ForwardEntry>& entries,
+    const VisibleCopies& visible)
+{
+    drawEntries(model, frame, entries, Copies{offsetsLocation_, visible.offsets(), visible.count()});
 }

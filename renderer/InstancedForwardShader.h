@@ -15,6 +15,9 @@ public:
     void draw(Model& model, ViewManager& camera, DirectionalShadows& directional, const std::vector<Light*>& lights,
         PointShadows& point);
     void draw(Model& model, const ForwardFrame& frame, const std::vector<ForwardEntry>& entries);
+    // The copies that `visible` holds instead of every offset in use.
+    void draw(Model& model, const ForwardFrame& frame, const std::vector<ForwardEntry>& entries,
+        const VisibleCopies& visible);
 
 private:
     GLint offsetsLocation_ = -1;

@@ -186,6 +186,36 @@ TEST_F(ForwardPassTest, InstancedModelsDrawEveryEntryOncePerOffsetInUse)
     }
 }
 
+// Copies whose bounding sphere lies outside the view are left out of the draws, not only clipped:
+// the primitives generated count the copies in view alone, twice (the cut-out's pre-pass and lit
+// draw).
+TEST_F(ForwardPassTest, InstancedModelsLeaveOutTheCopiesOutsideTheView)
+{
+    constexpr int IN_VIEW = 40;
+    Model* m = model(1);
+    m->addTexture(image("leaf-outside.png", true), 3);
+    std::vector<Vector4> offsets;
+    for (int i = 0; i < 2 * IN_VIEW; ++i) {
+        const float away = i % 2 == 0 ? 0.0f : 10.0f;
+        const int pixel = i / 2;
+        offsets.emplace_back(2.0f * (pixel % COLUMNS) / COLUMNS + away, 2.0f * (pixel / COLUMNS) / ROWS, 0.0f, 1.0f);
+    }
+    m->setInstanceOffsets(offsets);
+    GLuint query = 0;
+    glGenQueries(1, &query);
+    glBeginQuery(GL_PRIMITIVES_GENERATED, query);
+    drawPass({m}, scene.lights);
+    glEndQuery(GL_PRIMITIVES_GENERATED);
+    GLuint primitives = 0;
+    glGetQueryObjectuiv(query, GL_QUERY_RESULT, &primitives);
+    glDeleteQueries(1, &query);
+    EXPECT_EQ(primitives, 2u * IN_VIEW);
+    const std::vector<bool> lit = litPixels();
+    for (int i = 0; i < COLUMNS * ROWS; ++i) {
+        EXPECT_EQ(lit[static_cast<std::size_t>(i)], i < IN_VIEW) << "pixel " << i;
+    }
+}
+
 namespace {
 
 // The triangles of a mesh, each listed from its last corner backwards, normals negated: the other side.

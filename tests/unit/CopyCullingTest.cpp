@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "renderer/ClosedSurfaceCulling.h"
+#include "renderer/CopyCulling.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ MeshData triangles(const std::vector<Vector4>& corners)
 
 } // namespace
 
-TEST(ClosedSurfaceCullingTest, OnlyClosedSurfacesFacingOutQualify)
+TEST(CopyCullingTest, OnlyClosedSurfacesFacingOutQualify)
 {
     const struct {
         const char* name;
@@ -48,14 +48,14 @@ TEST(ClosedSurfaceCullingTest, OnlyClosedSurfacesFacingOutQualify)
     }
 }
 
-TEST(ClosedSurfaceCullingTest, MirroringMatricesTurnFrontFacesBack)
+TEST(CopyCullingTest, MirroringMatricesTurnFrontFacesBack)
 {
     EXPECT_FALSE(mirrors(Matrix::translation(3, 4, 5).multiply(Matrix::uniformScale(2)).multiply(Matrix::rotationY(30))));
     EXPECT_TRUE(mirrors(Matrix::scale(-1, 1, 1)));
     EXPECT_FALSE(mirrors(Matrix::scale(-1, -1, 1)));
 }
 
-TEST(ClosedSurfaceCullingTest, TheSphereHoldsTheRangesVertices)
+TEST(CopyCullingTest, TheSphereHoldsTheRangesVertices)
 {
     MeshData mesh;
     for (const Vector4& p : {Vector4(9, 9, 9, 1), Vector4(-1, 0, 0, 1), Vector4(3, 0, 0, 1), Vector4(1, 2, 0, 1)}) {
@@ -69,7 +69,7 @@ TEST(ClosedSurfaceCullingTest, TheSphereHoldsTheRangesVertices)
     EXPECT_FLOAT_EQ(sphere.radius, std::sqrt(5.0f));
 }
 
-TEST(ClosedSurfaceCullingTest, TheNearPlaneReachesToItsCorner)
+TEST(CopyCullingTest, TheNearPlaneReachesToItsCorner)
 {
     EXPECT_NEAR(nearPlaneReach(Matrix::perspective(90.0f, 1.0f, 0.1f, 1000.0f)), 0.1f * std::sqrt(3.0f), 1e-6f);
     EXPECT_NEAR(nearPlaneReach(Matrix::perspective(90.0f, 2.0f, 0.5f, 100.0f)), 0.5f * std::sqrt(6.0f), 1e-5f);
@@ -77,7 +77,7 @@ TEST(ClosedSurfaceCullingTest, TheNearPlaneReachesToItsCorner)
 
 // A unit sphere at (1, 0, 0), scaled by 2 and moved by (10, 0, 0): radius 2 about (12, 0, 0),
 // copies at x offsets 0 and 20.
-TEST(ClosedSurfaceCullingTest, EveryCopyMustKeepClearOfTheEye)
+TEST(CopyCullingTest, EveryCopyMustKeepClearOfTheEye)
 {
     const BoundingSphere sphere{Vector4(1, 0, 0, 1), 1.0f};
     const Matrix model = Matrix::translation(10, 0, 0).multiply(Matrix::uniformScale(2));
@@ -104,4 +104,49 @@ TEST(ClosedSurfaceCullingTest, EveryCopyMustKeepClearOfTheEye)
     // Without offsets the model itself is the one copy.
     EXPECT_FALSE(eyeClearOfCopies({12, 0, 0, 1}, 0.1f, sphere, model, nullptr, 0));
     EXPECT_TRUE(eyeClearOfCopies({32, 0, 0, 1}, 0.1f, sphere, model, nullptr, 0));
+}
+
+// A camera at the origin looking down -z, 90 degrees wide and high, from 1 to 100.
+TEST(CopyCullingTest, ASphereMeetsTheFrustumWhenItReachesInsideEveryPlane)
+{
+    const Matrix projectionView = Matrix::perspective(90.0f, 1.0f, 1.0f, 100.0f);
+    const struct {
+        const char* name;
+        Vector4 centre;
+        float radius;
+        bool meets;
+    } cases[] = {
+        {"ahead", {0, 0, -10, 1}, 1, true},
+        {"behind", {0, 0, 10, 1}, 1, false},
+        {"across the near plane", {0, 0, -0.5f, 1}, 1, true},
+        {"beyond the far plane", {0, 0, -102, 1}, 1, false},
+        {"across the far plane", {0, 0, -100.5f, 1}, 1, true},
+        {"right of the right plane", {12, 0, -10, 1}, 1, false},
+        {"across the right plane", {10.5f, 0, -10, 1}, 1, true},
+        {"above the top plane", {0, 12, -10, 1}, 1, false},
+        {"below the bottom plane, large enough to reach in", {0, -12, -10, 1}, 2, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(sphereMeetsFrustum(projectionView, c.centre, c.radius), c.meets);
+    }
+}
+
+// The sphere (radius 1 about (0, 0, -1)) is scaled by 2 and moved 10 down -z by the model matrix:
+// radius 2 about (0, 0, -12) before each offset.
+TEST(CopyCullingTest, VisibleCopiesKeepTheOffsetsOfCopiesInViewInTheirOrder)
+{
+    const Matrix projectionView = Matrix::perspective(90.0f, 1.0f, 1.0f, 100.0f);
+    const Matrix model = Matrix::translation(0, 0, -10).multiply(Matrix::uniformScale(2));
+    const BoundingSphere sphere{Vector4(0, 0, -1, 1), 1.0f};
+    const std::vector<float> offsets = {0, 0, 0, 0, 0, 30, 5, 0, 0, 20, 0, 0, 0, 0, -200, 0, 3, 0};
+    VisibleCopies visible;
+    visible.select(sphere, model, projectionView, offsets.data(), 6);
+    ASSERT_EQ(visible.count(), 3);
+    const std::vector<float> kept(visible.offsets(), visible.offsets() + 9);
+    EXPECT_EQ(kept, (std::vector<float>{0, 0, 0, 5, 0, 0, 0, 3, 0}));
+    visible.select(sphere, model, projectionView, offsets.data(), 1);
+    EXPECT_EQ(visible.count(), 1);
+    visible.select(sphere, model, projectionView, offsets.data(), 0);
+    EXPECT_EQ(visible.count(), 0);
 }

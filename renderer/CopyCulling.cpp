@@ -1,0 +1,142 @@
+#include "renderer/CopyCulling.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "renderer/ReversedTwins.h"
+
+bool isClosedFacingOut(const MeshData& mesh, int first, int count)
+{
+    if (!everyEdgeHasReversedTwin(mesh, first, count)) {
+        return false;
+    }
+    const std::vector<int>& indices = mesh.indices();
+    const std::vector<Vector4>& positions = mesh.positions();
+    // Six times the signed volume: each triangle's tetrahedron with the origin.
+    double volume = 0.0;
+    for (int i = first; i < first + count; i += 3) {
+        const Vector4& a = positions[static_cast<std::size_t>(indices[static_cast<std::size_t>(i)])];
+        const Vector4& b = positions[static_cast<std::size_t>(indices[static_cast<std::size_t>(i + 1)])];
+        const Vector4& c = positions[static_cast<std::size_t>(indices[static_cast<std::size_t>(i + 2)])];
+        volume += double{a.x()} * (double{b.y()} * c.z() - double{b.z()} * c.y()) -
+            double{a.y()} * (double{b.x()} * c.z() - double{b.z()} * c.x()) +
+            double{a.z()} * (double{b.x()} * c.y() - double{b.y()} * c.x());
+    }
+    return volume > 0.0;
+}
+
+namespace {
+
+// About the points that at(0) to at(count - 1) give; count > 0.
+template <typename At>
+BoundingSphere sphereAbout(int count, const At& at)
+{
+    Vector4 low = at(0);
+    Vector4 high = low;
+    for (int i = 1; i < count; ++i) {
+        const Vector4& p = at(i);
+        low = {std::min(low.x(), p.x()), std::min(low.y(), p.y()), std::min(low.z(), p.z()), 1.0f};
+        high = {std::max(high.x(), p.x()), std::max(high.y(), p.y()), std::max(high.z(), p.z()), 1.0f};
+    }
+    const Vector4 centre = low.add(high).scale(0.5f);
+    float radius = 0.0f;
+    for (int i = 0; i < count; ++i) {
+        radius = std::max(radius, at(i).subtract(centre).length());
+    }
+    return {centre, radius};
+}
+
+} // namespace
+
+BoundingSphere boundingSphere(const MeshData& mesh, int first, int count)
+{
+    const std::vector<int>& indices = mesh.indices();
+    const std::vector<Vector4>& positions = mesh.positions();
+    return sphereAbout(count, [&](int i) -> const Vector4& {
+        return positions[static_cast<std::size_t>(indices[static_cast<std::size_t>(first + i)])];
+    });
+}
+
+BoundingSphere boundingSphere(const MeshData& mesh)
+{
+    const std::vector<Vector4>& positions = mesh.positions();
+    if (positions.empty()) {
+        return {};
+    }
+    return sphereAbout(static_cast<int>(positions.size()),
+        [&](int i) -> const Vector4& { return positions[static_cast<std::size_t>(i)]; });
+}
+
+bool mirrors(const Matrix& model)
+{
+    const auto m = [&model](int r, int c) { return double{model.at(r, c)}; };
+    const double determinant = m(0, 0) * (m(1, 1) * m(2, 2) - m(1, 2) * m(2, 1)) -
+        m(0, 1) * (m(1, 0) * m(2, 2) - m(1, 2) * m(2, 0)) + m(0, 2) * (m(1, 0) * m(2, 1) - m(1, 1) * m(2, 0));
+    return determinant < 0.0;
+}
+
+float nearPlaneReach(const Matrix& projection)
+{
+    const float near = (2.0f * projection.at(2, 3)) / (2.0f * projection.at(2, 2) - 2.0f);
+    const float halfWidth = 1.0f / projection.at(0, 0);
+    const float halfHeight = 1.0f / projection.at(1, 1);
+    return std::fabs(near) * std::sqrt(1.0f + halfWidth * halfWidth + halfHeight * halfHeight);
+}
+
+bool eyeClearOfCopies(const Vector4& eye, float reach, const BoundingSphere& sphere, const Matrix& model,
+    const float* offsets, int copies)
+{
+    const float clearance = sphere.radius * largestAxisScale(model) + reach;
+    const Vector4 centre = model.transform(sphere.centre);
+    for (int i = 0; i < (offsets != nullptr ? copies : 1); ++i) {
+        const Vector4 moved = offsets != nullptr
+            ? centre.add(Vector4(offsets[3 * i], offsets[3 * i + 1], offsets[3 * i + 2], 0.0f))
+            : centre;
+        if (!(moved.subtract(eye).length() > clearance)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+float largestAxisScale(const Matrix& model)
+{
+    float scale = 0.0f;
+    for (int c = 0; c < 3; ++c) {
+        scale = std::max(scale, Vector4(model.at(0, c), model.at(1, c), model.at(2, c), 0.0f).length());
+    }
+    return scale;
+}
+
+bool sphereMeetsFrustum(const Matrix& projectionView, const Vector4& centre, float radius)
+{
+    // The planes are the fourth row plus and minus each of the first three.
+    for (int row = 0; row < 3; ++row) {
+        for (const float sign : {1.0f, -1.0f}) {
+            const auto plane = [&](int c) { return projectionView.at(3, c) + sign * projectionView.at(row, c); };
+            const float a = plane(0);
+            const float b = plane(1);
+            const float c = plane(2);
+            if (a * centre.x() + b * centre.y() + c * centre.z() + plane(3) <= -radius * std::sqrt(a * a + b * b + c * c)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void VisibleCopies::select(const BoundingSphere& sphere, const Matrix& model, const Matrix& projectionView,
+    const float* offsets, int count)
+{
+    const Vector4 centre = model.transform(sphere.centre);
+    const float radius = sphere.radius * largestAxisScale(model);
+    count_ = 0;
+    for (int i = 0; i < std::min(count, MAX_INSTANCE_OFFSETS); ++i) {
+        const float* offset = offsets + 3 * i;
+        if (sphereMeetsFrustum(projectionView, centre.add(Vector4(offset[0], offset[1], offset[2], 0.0f)), radius)) {
+            std::copy(offset, offset + 3, offsets_ + 3 * count_);
+            ++count_;
+        }
+    }
+}
