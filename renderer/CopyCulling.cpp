@@ -109,32 +109,41 @@ float largestAxisScale(const Matrix& model)
     return scale;
 }
 
-bool sphereMeetsFrustum(const Matrix& projectionView, const Vector4& centre, float radius)
+Frustum::Frustum(const Matrix& projectionView)
 {
     // The planes are the fourth row plus and minus each of the first three.
     for (int row = 0; row < 3; ++row) {
-        for (const float sign : {1.0f, -1.0f}) {
-            const auto plane = [&](int c) { return projectionView.at(3, c) + sign * projectionView.at(row, c); };
-            const float a = plane(0);
-            const float b = plane(1);
-            const float c = plane(2);
-            if (a * centre.x() + b * centre.y() + c * centre.z() + plane(3) <= -radius * std::sqrt(a * a + b * b + c * c)) {
-                return false;
+        for (int side = 0; side < 2; ++side) {
+            const float sign = side == 0 ? 1.0f : -1.0f;
+            std::array<float, 4>& plane = planes_[static_cast<std::size_t>(2 * row + side)];
+            for (int c = 0; c < 4; ++c) {
+                plane[static_cast<std::size_t>(c)] = projectionView.at(3, c) + sign * projectionView.at(row, c);
+            }
+            const float length = std::sqrt(plane[0] * plane[0] + plane[1] * plane[1] + plane[2] * plane[2]);
+            for (float& term : plane) {
+                term /= length;
             }
         }
     }
-    return true;
+}
+
+bool Frustum::meets(const Vector4& centre, float radius) const
+{
+    return std::all_of(planes_.begin(), planes_.end(), [&](const std::array<float, 4>& p) {
+        return p[0] * centre.x() + p[1] * centre.y() + p[2] * centre.z() + p[3] > -radius;
+    });
 }
 
 void VisibleCopies::select(const BoundingSphere& sphere, const Matrix& model, const Matrix& projectionView,
     const float* offsets, int count)
 {
+    const Frustum frustum(projectionView);
     const Vector4 centre = model.transform(sphere.centre);
     const float radius = sphere.radius * largestAxisScale(model);
     count_ = 0;
     for (int i = 0; i < std::min(count, MAX_INSTANCE_OFFSETS); ++i) {
         const float* offset = offsets + 3 * i;
-        if (sphereMeetsFrustum(projectionView, centre.add(Vector4(offset[0], offset[1], offset[2], 0.0f)), radius)) {
+        if (frustum.meets(centre.add(Vector4(offset[0], offset[1], offset[2], 0.0f)), radius)) {
             std::copy(offset, offset + 3, offsets_ + 3 * count_);
             ++count_;
         }

@@ -6,6 +6,8 @@
 // - Copies of an instanced model whose sphere lies wholly outside the view frustum.
 #pragma once
 
+#include <array>
+
 #include "app/Matrix.h"
 #include "model/src/MeshData.h"
 #include "renderer/Model.h"
@@ -32,9 +34,18 @@ bool mirrors(const Matrix& model);
 // How much the matrix lengthens a vector at most along its axes: a sphere's radius under it.
 float largestAxisScale(const Matrix& model);
 
-// Whether a sphere (world space) reaches inside every plane of the frustum that the product of a
-// projection and a view spans.
-bool sphereMeetsFrustum(const Matrix& projectionView, const Vector4& centre, float radius);
+// The six planes of the frustum that the product of a projection and a view spans, normalised.
+class Frustum {
+public:
+    explicit Frustum(const Matrix& projectionView);
+
+    // Whether a sphere (world space) reaches inside every plane.
+    bool meets(const Vector4& centre, float radius) const;
+
+private:
+    // a, b, c, d of a x + b y + c z + d >= 0 inside, with (a, b, c) of unit length.
+    std::array<std::array<float, 4>, 6> planes_{};
+};
 
 // The offsets of the copies of a model that the frustum may see, packed from the first slot.
 class VisibleCopies {

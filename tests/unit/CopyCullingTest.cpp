@@ -109,7 +109,7 @@ TEST(CopyCullingTest, EveryCopyMustKeepClearOfTheEye)
 // A camera at the origin looking down -z, 90 degrees wide and high, from 1 to 100.
 TEST(CopyCullingTest, ASphereMeetsTheFrustumWhenItReachesInsideEveryPlane)
 {
-    const Matrix projectionView = Matrix::perspective(90.0f, 1.0f, 1.0f, 100.0f);
+    const Frustum frustum(Matrix::perspective(90.0f, 1.0f, 1.0f, 100.0f));
     const struct {
         const char* name;
         Vector4 centre;
@@ -128,7 +128,7 @@ TEST(CopyCullingTest, ASphereMeetsTheFrustumWhenItReachesInsideEveryPlane)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(sphereMeetsFrustum(projectionView, c.centre, c.radius), c.meets);
+        EXPECT_EQ(frustum.meets(c.centre, c.radius), c.meets);
     }
 }
 
