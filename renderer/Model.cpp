@@ -79,7 +79,9 @@ void Model::setModelMatrix(const Matrix& model)
 void Model::addTexture(std::string path, int vertexCount)
 {
     textures_.push_back({path, vertexCount});
-    MODEL_TEXTURE_MANAGER->load(std::move(path));
+    if (!path.empty()) {
+        MODEL_TEXTURE_MANAGER->load(std::move(path));
+    }
 }
 
 void Model::addLayeredTextures(std::vector<std::string> names, int vertexCount)

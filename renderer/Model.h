@@ -57,8 +57,12 @@ private:
     std::vector<ColliderTriangle> triangles_;
 };
 
-// A run of the triangle list drawn with one texture, or with a layered set when the name starts
-// with "Layered".
+// The name of an entry without texture (a material slot with none, or a mesh without materials):
+// its corners draw with a neutral texture.
+constexpr const char* UNTEXTURED_ENTRY = "";
+
+// A run of the triangle list drawn with one texture, with a layered set when the name starts
+// with "Layered", or with none.
 struct TextureEntry {
     std::string name;
     int vertexCount;

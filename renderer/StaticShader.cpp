@@ -7,6 +7,7 @@
 #include "model/src/texture/Texture.h"
 #include "renderer/GroundLayers.h"
 #include "renderer/MatrixUniforms.h"
+#include "renderer/NeutralTexture.h"
 #include "renderer/Model.h"
 #include "renderer/TextureBinding.h"
 #include "renderer/TextureUnits.h"
@@ -48,6 +49,7 @@ StaticShader::StaticShader(std::string name) : Shader(name, "")
         glProgramUniform1f(program(), waterLevel, WATER_LEVEL);
         glProgramUniform1f(program(), uniform("waterHalfSize"), WATER_HALF_SIZE);
     }
+    neutralTexture_ = makeNeutralTexture();
     if (name == TERRAIN_PROGRAM) {
         depthPrepass_ = std::make_unique<DepthPrepass>(name);
     }
@@ -80,11 +82,12 @@ void StaticShader::draw(Model& model)
             unbindGroundSamplers();
             bindLayeredSet(model, entry.name);
         } else {
-            const Texture* texture = model.texture(entry.name);
+            const bool untextured = entry.name == UNTEXTURED_ENTRY;
+            const Texture* texture = untextured ? nullptr : model.texture(entry.name);
             drawn = texture == nullptr || !texture->hasAlpha();
             if (drawn) {
                 glUniform1i(isLayeredTextureLocation_, 0);
-                bindUnit(GeometryUnits::TEXTURE_MAP, GL_TEXTURE_2D, idOf(texture));
+                bindUnit(GeometryUnits::TEXTURE_MAP, GL_TEXTURE_2D, untextured ? neutralTexture_ : idOf(texture));
                 glUniform1i(textureMapLocation_, GeometryUnits::TEXTURE_MAP);
                 bindGroundLayers(model);
             }
@@ -125,11 +128,13 @@ void StaticShader::bindLayeredSet(const Model& model, const std::string& name) c
     const LayeredTexture* set = model.layeredTextures(name);
     const std::vector<Texture*> textures = set != nullptr ? set->textures() : std::vector<Texture*>{};
     // Sets of four are three layers and an alpha mask, sets of eight four layers with the mask
-    // last; other sizes bind what they have in the same places and texture 0 everywhere else.
+    // last; other sizes bind what they have in the same places and the neutral texture in the
+    // places they lack, so that a set without a mask averages its first layers and an empty set
+    // draws as an entry without texture.
     const bool large = textures.size() >= 5;
     const std::size_t layers = large ? 4 : 3;
     const std::size_t alphaIndex = large ? 7 : 3;
-    const auto textureAt = [&textures](std::size_t i) { return i < textures.size() ? idOf(textures[i]) : 0u; };
+    const auto textureAt = [&](std::size_t i) { return i < textures.size() ? idOf(textures[i]) : neutralTexture_; };
 
     const GLint layerLocations[] = {tex0Location_, tex1Location_, tex2Location_, tex3Location_};
     for (std::size_t i = 0; i < layers; ++i) {

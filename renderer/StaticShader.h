@@ -39,6 +39,8 @@ private:
     GLint isLayeredTextureLocation_ = -1;
     // A program that knows the water plane clips the ground under it (clip distance 0).
     bool clipsAtWater_ = false;
+    // Drawn on entries without texture and in the places of a layered set that it lacks.
+    GLuint neutralTexture_ = 0;
     // The ground layers are read at levels the program picks, through this sampler.
     IsotropicSampler groundSampler_;
     // The terrain, whose hills hide one another, lays down its depth first.

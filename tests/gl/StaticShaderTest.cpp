@@ -177,7 +177,8 @@ TEST_F(StaticShaderTest, LayeredSetsBindTheirTexturesByTheSetSize)
 {
     struct Case {
         int setSize;
-        // The texture of the set (1-based; 0 = none bound) behind tex0, tex1, tex2, tex3 and alphatex0.
+        // The texture of the set (1-based; 0 = the neutral white one) behind tex0, tex1, tex2, tex3
+        // and alphatex0.
         int expected[5];
     };
     const Case cases[] = {
@@ -202,13 +203,28 @@ TEST_F(StaticShaderTest, LayeredSetsBindTheirTexturesByTheSetSize)
             }
             const Rgba seen = drawProbing(m, sampler + 1);
             if (texture == 0) {
-                EXPECT_EQ(seen.b, 0) << "sampler " << sampler << " reads a texture the set does not have";
+                EXPECT_TRUE(seen.r == 255 && seen.g == 255 && seen.b == 255)
+                    << "sampler " << sampler << " in a place the set lacks";
             } else {
                 EXPECT_EQ(seen.r, layerColour(c.setSize, texture).r) << "sampler " << sampler;
                 EXPECT_EQ(seen.b, 200) << "sampler " << sampler;
             }
         }
     }
+}
+
+TEST_F(StaticShaderTest, AnEntryWithoutTextureDrawsWithTheNeutralOneAndAFailedImageWithNone)
+{
+    Model* untextured = model(PROBE, fullScreenQuad());
+    untextured->addTexture(UNTEXTURED_ENTRY, 6);
+    const Rgba neutral = drawProbing(untextured, 0);
+    // The probe shows entries that are not layered at half strength.
+    for (const unsigned char channel : {neutral.r, neutral.g, neutral.b}) {
+        EXPECT_NEAR(channel, 128, 1);
+    }
+    Model* failed = model(PROBE, fullScreenQuad());
+    failed->addTexture("../assets/no-such-image.png", 6);
+    EXPECT_EQ(drawProbing(failed, 0).r, 0);
 }
 
 // The texture cache is process-wide and keeps every key it was asked for, so the ground layers
