@@ -12,3 +12,11 @@ void MeshData::setIndices(std::vector<int> replacement)
 {
     indices_ = std::move(replacement);
 }
+
+void MeshData::reserve(std::size_t vertices)
+{
+    positions_.reserve(vertices);
+    normals_.reserve(vertices);
+    uvs_.reserve(vertices);
+    debugLines_.reserve(2 * vertices);
+}

@@ -1,6 +1,7 @@
 // CPU-side geometry of one model: per-vertex lists, a triangle index list and debug line points.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "app/Vector2.h"
@@ -12,6 +13,8 @@ public:
     void addNormal(const Vector4& normal) { normals_.push_back(normal); }
     void addDebugLinePoint(const Vector4& point) { debugLines_.push_back(point); }
     void addUV(Vector2 uv) { uvs_.push_back(uv); }
+    // Room for this many vertices in every per-vertex list (two debug-line points each).
+    void reserve(std::size_t vertices);
 
     // Appends the indices unchanged: offsetting them into a shared vertex list is the caller's job.
     void appendIndices(std::vector<int> more);

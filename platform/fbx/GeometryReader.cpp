@@ -230,8 +230,9 @@ private:
     }
 
     // An element mapped by control point, polygon vertex or polygon holds one value (or, through
-    // its index array, one index to a value it has) for each of them; material indices may also
-    // be left empty.
+    // its index array, one index to a value it has) for each of them, or for the first of them:
+    // exporters leave out the corners of loose edges, written after the faces, and the places a
+    // list does not reach get defaults.
     bool fitsMesh(const ElementKind& kind, MappingMode mapping, ReferenceMode reference, size_t directCount,
                   size_t indexCount, const MeshGeometry& mesh)
     {
@@ -251,7 +252,7 @@ private:
         }
         const bool indexed = kind.width == 0 || reference == ReferenceMode::IndexToDirect;
         const size_t count = indexed ? indexCount : directCount;
-        if (count != target && !(kind.width == 0 && count == 0)) {
+        if (count > target) {
             return fail("has " + std::to_string(count) + " " + kind.name + (indexed ? " indices" : " values") +
                         " for " + std::to_string(target) + " " + targets);
         }

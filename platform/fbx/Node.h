@@ -20,8 +20,10 @@ public:
     // Null when i is out of range.
     Node* child(int i) const { return source<Node>(i); }
     Node* parent() const { return parent_; }
-    // The first Mesh source; null when the node has none.
-    Mesh* mesh() const { return source<Mesh>(0); }
+    // The node's Mesh sources, in connection order: most nodes have one, some several, and
+    // mesh(i) is null when i is out of range.
+    int meshCount() const { return sourceCount(Class::Mesh); }
+    Mesh* mesh(int i = 0) const { return source<Mesh>(i); }
 
     // Makes `child` a child of this node; refused (false) when the child is this node or already
     // has a parent. The caller rules out longer cycles: a walk up the chain per link would make

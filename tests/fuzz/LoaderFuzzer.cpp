@@ -1,6 +1,7 @@
 // libFuzzer target for the FBX loader: the first byte picks the model kind, the rest is a binary
 // or ASCII file that the reader imports and the loader walks into a Model, everything before the
-// GL upload. The model's lists must stay in step and never point past each other.
+// GL upload. The model's lists must stay in step, never point past each other, and a static
+// model's texture list must cover its corners.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -33,9 +34,13 @@ void check(const Model& model)
         require(data.indices().size() == vertices);
         require(vertices % 3 == 0);
     }
+    std::size_t covered = 0;
     for (const TextureEntry& entry : model.textures()) {
         require(entry.vertexCount >= 0);
+        covered += static_cast<std::size_t>(entry.vertexCount);
     }
+    // A static model's entries split its corners between them, every corner in one entry.
+    require(model.kind() != MODEL_KIND_STATIC || covered == vertices);
     for (const Vector4& p : data.positions()) {
         require(finite(p));
     }

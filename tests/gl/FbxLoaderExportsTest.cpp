@@ -235,3 +235,70 @@ TEST_P(FbxLoaderExportsTest, ShearedChildrenLieWhereAssimpPutsThem)
         }
     }
 }
+
+TEST_P(FbxLoaderExportsTest, EveryMeshDrawsWithItsOwnSlotsTextureOrNone)
+{
+    const struct {
+        const char* file;
+        // Entry names (a texture's file stem, or none) with their corner counts, in entry order.
+        std::vector<std::pair<std::string, int>> entries;
+        // Assimp's material names by the entry each belongs to.
+        std::map<std::string, std::string> assimpMaterials;
+    } cases[] = {
+        // A bare cube, a textured cylinder, a colour-only cone, a textured sphere, a bare cube.
+        {"mixed_primitives",
+         {{"", 36}, {"wood", 84}, {"", 42}, {"stone", 144}, {"", 36}},
+         {{"DefaultMaterial", ""}, {"wood", "wood"}, {"paint", ""}, {"stone", "stone"}}},
+        // A label round the side and colour-only caps.
+        {"barrel", {{"label", 48}, {"", 36}}, {{"label", "label"}, {"lid", ""}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        Model& model = load(c.file);
+        EXPECT_EQ(output, "");
+        std::vector<Entry> expected;
+        for (const auto& [stem, count] : c.entries) {
+            expected.emplace_back(stem.empty() ? UNTEXTURED_ENTRY : texturePath("textures/" + stem + ".png"), count);
+        }
+        ASSERT_EQ(entries(model), expected);
+        const std::vector<Vector4>& positions = model.meshData().positions();
+        EXPECT_EQ(model.textureListVertexCount(), static_cast<int>(positions.size()));
+        std::map<std::string, std::vector<Point>> ours;
+        std::size_t start = 0;
+        for (const auto& [stem, count] : c.entries) {
+            const std::vector<Point> corners = gridPoints(positions, start, static_cast<std::size_t>(count));
+            ours[stem].insert(ours[stem].end(), corners.begin(), corners.end());
+            start += static_cast<std::size_t>(count);
+        }
+        std::map<std::string, std::vector<Point>> theirs;
+        for (const auto& [material, corners] : assimpCorners(path()).byMaterial) {
+            ASSERT_EQ(c.assimpMaterials.count(material), 1u) << material;
+            std::vector<Point>& into = theirs[c.assimpMaterials.at(material)];
+            into.insert(into.end(), corners.begin(), corners.end());
+        }
+        // The same corners, though an n-gon may be split along other diagonals.
+        const auto distinct = [](std::vector<Point> points) {
+            points = sorted(std::move(points));
+            points.erase(std::unique(points.begin(), points.end()), points.end());
+            return points;
+        };
+        ASSERT_EQ(ours.size(), theirs.size());
+        for (auto& [stem, corners] : ours) {
+            EXPECT_EQ(corners.size(), theirs[stem].size()) << "entry '" << stem << "'";
+            EXPECT_EQ(distinct(corners), distinct(theirs[stem])) << "entry '" << stem << "'";
+        }
+    }
+}
+
+TEST_P(FbxLoaderExportsTest, LooseEdgesAfterTheFacesLeaveTheFacesWhole)
+{
+    // Two quads of a board and two loose posts, which the exporter writes after the faces as one
+    // polygon of their four ends (a bow tie), without normals or UVs.
+    Model& model = load("fence");
+    EXPECT_EQ(output, leftOut("Fence", 2, 4, "it crosses itself") + leftOut("Fence", 2, 4, "it crosses itself"));
+    const MeshData& data = model.meshData();
+    ASSERT_EQ(data.positions().size(), 12u);
+    EXPECT_EQ(entries(model), (std::vector<Entry>{{UNTEXTURED_ENTRY, 12}}));
+    EXPECT_EQ(flatNormals(data).facing, 12u);
+    EXPECT_EQ(model.collider().triangles().size(), 4u);
+}

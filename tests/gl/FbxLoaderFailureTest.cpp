@@ -117,13 +117,14 @@ TEST_F(FbxLoaderFailureTest, ADamagedModelFileReportsTheImportWithTheReadersStat
          asciiTriangleWith(POLYGON + element("LayerElementMaterial", "ByPolygon", "IndexToDirect",
                                              array("Materials", std::vector<double>(1000, 0.0)))),
          "Damaged file: the geometry 'Tri' has 1000 material indices for 1 polygons"},
-        {"normals short of the control points",
-         asciiTriangleWith(POLYGON + element("LayerElementNormal", "ByControlPoint", "Direct", array("Normals", {1, 0, 0, 0, 0, 1}))),
-         "Damaged file: the geometry 'Tri' has 2 normal values for 3 control points"},
-        {"UV indices short of the corners",
+        {"normals past the control points",
+         asciiTriangleWith(POLYGON + element("LayerElementNormal", "ByControlPoint", "Direct",
+                                             array("Normals", {1, 0, 0, 0, 0, 1, 0, 1, 0, 1, 0, 0}))),
+         "Damaged file: the geometry 'Tri' has 4 normal values for 3 control points"},
+        {"UV indices past the corners",
          asciiTriangleWith(POLYGON + element("LayerElementUV", "ByPolygonVertex", "IndexToDirect",
-                                             array("UV", {0, 0, 1, 0, 0, 1}) + array("UVIndex", {0, 1}))),
-         "Damaged file: the geometry 'Tri' has 2 UV indices for 3 polygon corners"},
+                                             array("UV", {0, 0, 1, 0, 0, 1}) + array("UVIndex", {0, 1, 2, 0}))),
+         "Damaged file: the geometry 'Tri' has 4 UV indices for 3 polygon corners"},
         {"UV index past the UVs",
          asciiTriangleWith(POLYGON + element("LayerElementUV", "ByPolygonVertex", "IndexToDirect",
                                              array("UV", {0, 0, 1, 0}) + array("UVIndex", {0, 1, 2}))),
@@ -224,7 +225,7 @@ TEST_F(FbxLoaderFailureTest, EachPolygonIsTriangulatedOrLeftOutWithItsLineAndThe
     }
 }
 
-TEST_F(FbxLoaderFailureTest, ANonFiniteTransformRefusesTheFileWithItsLine)
+TEST_F(FbxLoaderFailureTest, ANonFiniteTransformLeavesOutTheMeshesItWouldPlace)
 {
     const double infinity = std::numeric_limits<double>::infinity();
     const struct {
@@ -248,6 +249,7 @@ TEST_F(FbxLoaderFailureTest, ANonFiniteTransformRefusesTheFileWithItsLine)
          }()},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         fbxwriter::SceneDescription scene;
         addMeshNode(scene, quadMesh("First"));
         const int parent = addMeshNode(scene, quadMesh("Odd"));
@@ -256,10 +258,18 @@ TEST_F(FbxLoaderFailureTest, ANonFiniteTransformRefusesTheFileWithItsLine)
         ModelFileFolder run;
         run.writeMesh("odd/odd.fbx", scene);
         run.writeMesh("odd/collider.fbx", scene);
+        // The child inherits the transform; the first mesh is placed and kept.
+        const std::string lines = transformNotFinite("Odd", "Odd") + transformNotFinite("Child", "Child");
         const LoadedModel loaded = run.load("odd/odd.fbx");
-        EXPECT_EQ(loaded.output, transformNotFinite("Odd") + NO_VERTICES + transformNotFinite("Odd")) << c.name;
-        EXPECT_TRUE(loaded.model->meshData().positions().empty()) << c.name;
-        EXPECT_TRUE(loaded.model->collider().triangles().empty()) << c.name;
+        EXPECT_EQ(loaded.output, lines + lines);
+        EXPECT_EQ(loaded.model->meshData().positions().size(), 6u);
+        EXPECT_EQ(loaded.model->textureListVertexCount(), 6);
+        EXPECT_EQ(loaded.model->collider().triangles().size(), 2u);
+        // An animated model places nothing by its nodes: every mesh loads.
+        const LoadedModel animated = run.load("odd/odd.fbx", MODEL_KIND_ANIMATED);
+        EXPECT_EQ(animated.output, "");
+        EXPECT_EQ(animated.model->meshData().positions().size(), 12u);
+        EXPECT_EQ(animated.model->meshData().indices().size(), 18u);
     }
 }
 

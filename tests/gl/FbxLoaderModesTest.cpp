@@ -27,8 +27,8 @@ struct NormalCase {
     std::vector<Float4> perCorner;
 };
 
-const Float4 STAND_IN_NORMAL{0, 1, 0, 1};
-const std::vector<Float4> NO_NORMALS(6, STAND_IN_NORMAL);
+// The quad lies in the XY plane and winds counter-clockwise seen from +Z.
+const std::vector<Float4> FACE_NORMALS(6, Float4{0, 0, 1, 1});
 
 const NormalCase NORMAL_CASES[] = {
     // Each corner has its own normal.
@@ -59,9 +59,26 @@ const NormalCase NORMAL_CASES[] = {
      {{1, 0, 0}, {0, 1, 0}},
      {1, 0, 1, 0},
      {{0, 1, 0, 1}, {1, 0, 0, 1}, {0, 1, 0, 1}, {0, 1, 0, 1}, {0, 1, 0, 1}, {1, 0, 0, 1}}},
-    {"ByPolygon", {"ByPolygon", "Direct"}, {{1, 0, 0}, {0, 0, 1}}, {}, NO_NORMALS},
-    {"AllSame", {"AllSame", "Direct"}, {{1, 0, 0}}, {}, NO_NORMALS},
-    {"NoElement", {"ByPolygonVertex", "Direct"}, {}, {}, NO_NORMALS},
+    // Each corner takes its polygon's normal.
+    {"ByPolygonDirect",
+     {"ByPolygon", "Direct"},
+     {{1, 0, 0}, {0, 1, 0}},
+     {},
+     {{1, 0, 0, 1}, {1, 0, 0, 1}, {1, 0, 0, 1}, {0, 1, 0, 1}, {0, 1, 0, 1}, {0, 1, 0, 1}}},
+    {"ByPolygonIndexToDirect",
+     {"ByPolygon", "IndexToDirect"},
+     {{1, 0, 0}, {0, 1, 0}},
+     {1, 0},
+     {{0, 1, 0, 1}, {0, 1, 0, 1}, {0, 1, 0, 1}, {1, 0, 0, 1}, {1, 0, 0, 1}, {1, 0, 0, 1}}},
+    {"AllSame", {"AllSame", "Direct"}, {{1, 0, 0}}, {}, std::vector<Float4>(6, Float4{1, 0, 0, 1})},
+    // Without normals from the file, or where a list ends early, a corner takes its face's.
+    {"NoElement", {"ByPolygonVertex", "Direct"}, {}, {}, FACE_NORMALS},
+    {"ByPolygonVertexShort",
+     {"ByPolygonVertex", "Direct"},
+     {{1, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 0, 0}},
+     {},
+     {{1, 0, 0, 1}, {1, 0, 0, 1}, {1, 0, 0, 1}, {1, 0, 0, 1}, {0, 0, 1, 1}, {0, 0, 1, 1}}},
+    {"ByEdge", {"ByEdge", "Direct"}, {{1, 0, 0}}, {}, FACE_NORMALS},
 };
 
 struct UvCase {
@@ -90,12 +107,28 @@ const UvCase UV_CASES[] = {
      {{0, 0}, {1, 0}, {0.5, 1}},
      {0, 1, 2, 2, 1, 0},
      {{0, 0}, {1, 0}, {0.5f, 1}, {0.5f, 1}, {1, 0}, {0, 0}}},
-    // Taken by corner number, so the last two corners have none.
+    // A corner takes its control point's UV, through the index array where there is one.
     {"ByControlPointDirect",
      {"ByControlPoint", "Direct"},
      {{0.25, 0}, {0.5, 0}, {0.75, 0}, {1, 0}},
      {},
-     {{0.25f, 0}, {0.5f, 0}, {0.75f, 0}, {1, 0}, {0, 0}, {0, 0}}},
+     {{0.25f, 0}, {0.5f, 0}, {0.75f, 0}, {0.25f, 0}, {0.75f, 0}, {1, 0}}},
+    {"ByControlPointIndexToDirect",
+     {"ByControlPoint", "IndexToDirect"},
+     {{0, 1}, {1, 1}},
+     {1, 1, 0, 0},
+     {{1, 1}, {1, 1}, {0, 1}, {1, 1}, {0, 1}, {0, 1}}},
+    {"ByPolygonIndexToDirect",
+     {"ByPolygon", "IndexToDirect"},
+     {{0, 1}, {1, 1}},
+     {1, 0},
+     {{1, 1}, {1, 1}, {1, 1}, {0, 1}, {0, 1}, {0, 1}}},
+    // Where a list ends early, the corners past it get (0, 0).
+    {"ByPolygonVertexShort",
+     {"ByPolygonVertex", "IndexToDirect"},
+     {{0.5, 0.5}},
+     {0, 0, 0},
+     {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {0, 0}}},
     {"NoElement", {"ByPolygonVertex", "Direct"}, {}, {}, NO_UVS},
 };
 
@@ -117,9 +150,11 @@ const MaterialCase MATERIAL_CASES[] = {
      {"ByPolygonVertex", "IndexToDirect"},
      {0, 0, 0, 0, 1, 1},
      {{"a.png", 4}, {"b.png", 2}}},
-    {"ByPolygonEmpty", {"ByPolygon", "IndexToDirect"}, {}, {{"a.png", 0}}},
-    {"ByPolygonVertexEmpty", {"ByPolygonVertex", "IndexToDirect"}, {}, {{"a.png", 0}}},
-    {"ByEdge", {"ByEdge", "IndexToDirect"}, {0, 1}, {}},
+    // Without indices, or under a mapping without them, every corner is in slot 0.
+    {"ByPolygonEmpty", {"ByPolygon", "IndexToDirect"}, {}, {{"a.png", 6}}},
+    {"ByPolygonVertexEmpty", {"ByPolygonVertex", "IndexToDirect"}, {}, {{"a.png", 6}}},
+    {"ByPolygonShort", {"ByPolygon", "IndexToDirect"}, {1}, {{"a.png", 3}, {"b.png", 3}}},
+    {"ByEdge", {"ByEdge", "IndexToDirect"}, {0, 1}, {{"a.png", 6}}},
 };
 
 template <typename Case>

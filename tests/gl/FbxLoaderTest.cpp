@@ -188,8 +188,8 @@ TEST_F(FbxLoaderTest, MaterialRunsGiveTheCountsInTheOrderOfTheNodesMaterials)
         // The index picks the material: an unused middle slot gives no entry and takes no corner.
         {{0, 2, 0, 2, 2, 0}, {{texturePath("x.png"), 9}, {texturePath("z.png"), 9}}},
         {{1, 1, 1, 1, 1, 1}, {{texturePath("y.png"), 18}}},
-        // Slots past the node's materials have none: their corners go to the next entry.
-        {{3, 0, 3, 0, 0, 0}, {{texturePath("x.png"), 18}}},
+        // A slot past the node's materials has none: an entry without texture of its own.
+        {{3, 0, 3, 0, 0, 0}, {{texturePath("x.png"), 12}, {UNTEXTURED_ENTRY, 6}}},
     };
     for (const auto& c : cases) {
         ModelFileFolder run;
@@ -232,7 +232,7 @@ TEST_F(FbxLoaderTest, TextureEntriesNameTheFileWithItsLastFolder)
     EXPECT_EQ(entries(*folder.load("named/named.fbx").model), expected);
 }
 
-TEST_F(FbxLoaderTest, LayeredTexturesNeedFileTexturesOnlyAndCountsPassOverFailedOnes)
+TEST_F(FbxLoaderTest, LayeredTexturesNeedFileTexturesOnlyAndASlotWithoutOneHasNoTexture)
 {
     MeshDescription mesh = separateTriangles("Layers", 6);
     mesh.materialIndices = {0, 1, 1, 2, 2, 2};
@@ -243,31 +243,35 @@ TEST_F(FbxLoaderTest, LayeredTexturesNeedFileTexturesOnlyAndCountsPassOverFailed
                  materialWith({layeredTexture({})}), materialWith({fileTexture("c.png")})});
     folder.writeModel("layers/layers.fbx", scene);
     const LoadedModel loaded = folder.load("layers/layers.fbx");
-    // The failed first slot's corners go to the next entry; the fourth slot is unused.
-    EXPECT_EQ(entries(*loaded.model), (std::vector<Entry>{{"Layered" + texturePath("d.png") + texturePath("e.png"), 9},
+    // The failed first slot draws without texture; the fourth slot is unused.
+    EXPECT_EQ(entries(*loaded.model), (std::vector<Entry>{{UNTEXTURED_ENTRY, 3},
+                                                          {"Layered" + texturePath("d.png") + texturePath("e.png"), 6},
                                                           {"Layered", 9}}));
     EXPECT_NE(loaded.model->layeredTextures("Layered" + texturePath("d.png") + texturePath("e.png")), nullptr);
 }
 
-TEST_F(FbxLoaderTest, AnUntexturedMaterialsCornersGoToAnEntryOfItsOwnMesh)
+TEST_F(FbxLoaderTest, EverySlotAndEveryMeshWithoutMaterialsCoverTheirOwnCorners)
 {
     const fbxwriter::MaterialDescription plain = materialWith({});
+    const fbxwriter::MaterialDescription a = materialWith({fileTexture("a.png")});
     const struct {
         const char* name;
-        // Per mesh of three triangles: its triangles' material slots and its materials.
+        // Per mesh of three triangles: its triangles' material slots (none: no material element)
+        // and its node's materials.
         std::vector<std::pair<std::vector<int>, std::vector<fbxwriter::MaterialDescription>>> meshes;
         std::vector<Entry> entries;
     } cases[] = {
-        {"to the next entry", {{{0, 0, 1}, {plain, materialWith({fileTexture("a.png")})}}}, {{texturePath("a.png"), 9}}},
-        {"to the last entry", {{{0, 1, 1}, {materialWith({fileTexture("a.png")}), plain}}}, {{texturePath("a.png"), 9}}},
+        {"untextured first", {{{0, 0, 1}, {plain, a}}}, {{UNTEXTURED_ENTRY, 6}, {texturePath("a.png"), 3}}},
+        {"untextured last", {{{0, 1, 1}, {a, plain}}}, {{texturePath("a.png"), 3}, {UNTEXTURED_ENTRY, 6}}},
         // An untextured arm before a hand and a floor: each mesh's entries start at its corners.
         {"a mesh of its own",
          {{{0, 0, 0}, {plain}},
           {{0, 0, 0}, {materialWith({fileTexture("hand.png")})}},
           {{0, 1, 1}, {materialWith({fileTexture("floor.png")}), plain}}},
-         {{"Layered", 9}, {texturePath("hand.png"), 9}, {texturePath("floor.png"), 9}}},
-        {"no material", {{{0, 0, 0}, {}}, {{0, 0, 0}, {materialWith({fileTexture("a.png")})}}},
-         {{"Layered", 9}, {texturePath("a.png"), 9}}},
+         {{UNTEXTURED_ENTRY, 9}, {texturePath("hand.png"), 9}, {texturePath("floor.png"), 3}, {UNTEXTURED_ENTRY, 6}}},
+        {"no material", {{{0, 0, 0}, {}}, {{0, 0, 0}, {a}}}, {{UNTEXTURED_ENTRY, 9}, {texturePath("a.png"), 9}}},
+        // Without a material element every polygon is in slot 0.
+        {"no material element", {{{}, {}}, {{}, {a}}}, {{UNTEXTURED_ENTRY, 9}, {texturePath("a.png"), 9}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -279,7 +283,9 @@ TEST_F(FbxLoaderTest, AnUntexturedMaterialsCornersGoToAnEntryOfItsOwnMesh)
         }
         ModelFileFolder run;
         run.writeModel("plain/plain.fbx", scene);
-        EXPECT_EQ(entries(*run.load("plain/plain.fbx").model), c.entries);
+        const LoadedModel loaded = run.load("plain/plain.fbx");
+        EXPECT_EQ(entries(*loaded.model), c.entries);
+        EXPECT_EQ(loaded.model->textureListVertexCount(), static_cast<int>(loaded.model->meshData().positions().size()));
     }
 }
 
@@ -403,7 +409,8 @@ TEST_F(FbxLoaderTest, GeometricTransformsPlaceTheNodesOwnMeshButNotItsChildren)
 
 TEST_F(FbxLoaderTest, NormalsStayOutwardAndInFrontUnderEveryNodeTransform)
 {
-    // A cube about the origin, wound outward, each corner with its face's normal.
+    // A cube about the origin, wound outward, each corner with its face's normal, and the same
+    // cube without normals, whose corners take their faces' from the winding.
     const std::vector<fbx::Double3> points{{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1},
                                            {-1, -1, 1},  {1, -1, 1},  {1, 1, 1},  {-1, 1, 1}};
     const std::vector<std::vector<int>> faces{{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4},
@@ -453,29 +460,68 @@ TEST_F(FbxLoaderTest, NormalsStayOutwardAndInFrontUnderEveryNodeTransform)
         {"sheared and mirrored", flipped, turned},
         {"mirrored by its geometric scaling", turned, geometricMirror},
     };
+    MeshDescription bare = cube;
+    bare.normals.clear();
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        SceneDescription scene;
-        fbxwriter::NodeDescription parent;
-        parent.name = "Parent";
-        parent.transform = c.parent;
-        scene.nodes.push_back(parent);
-        scene.nodes[static_cast<std::size_t>(addMeshNode(scene, cube, 0))].transform = c.node;
-        const std::string bytes = fbxwriter::writeScene(scene, {});
-        ModelFileFolder run;
-        run.writeMesh("cube/cube.fbx", bytes);
-        run.writeMesh("cube/collider.fbx", bytes);
-        const LoadedModel loaded = run.load("cube/cube.fbx");
-        EXPECT_EQ(loaded.output, "");
-        const MeshData& data = loaded.model->meshData();
-        ASSERT_EQ(data.positions().size(), 36u);
-        const FlatNormals fit = flatNormals(data);
-        EXPECT_EQ(fit.facing, 36u);
-        EXPECT_EQ(fit.outward, 36u);
-        std::vector<Vector4> colliderCorners;
-        for (const ColliderTriangle& t : loaded.model->collider().triangles()) {
-            colliderCorners.insert(colliderCorners.end(), {t.a, t.b, t.c});
+        for (const MeshDescription* mesh : {&cube, &bare}) {
+            SCOPED_TRACE(std::string(c.name) + (mesh == &bare ? ", without normals" : ""));
+            SceneDescription scene;
+            fbxwriter::NodeDescription parent;
+            parent.name = "Parent";
+            parent.transform = c.parent;
+            scene.nodes.push_back(parent);
+            scene.nodes[static_cast<std::size_t>(addMeshNode(scene, *mesh, 0))].transform = c.node;
+            const std::string bytes = fbxwriter::writeScene(scene, {});
+            ModelFileFolder run;
+            run.writeMesh("cube/cube.fbx", bytes);
+            run.writeMesh("cube/collider.fbx", bytes);
+            const LoadedModel loaded = run.load("cube/cube.fbx");
+            EXPECT_EQ(loaded.output, "");
+            const MeshData& data = loaded.model->meshData();
+            ASSERT_EQ(data.positions().size(), 36u);
+            const FlatNormals fit = flatNormals(data);
+            EXPECT_EQ(fit.facing, 36u);
+            EXPECT_EQ(fit.outward, 36u);
+            std::vector<Vector4> colliderCorners;
+            for (const ColliderTriangle& t : loaded.model->collider().triangles()) {
+                colliderCorners.insert(colliderCorners.end(), {t.a, t.b, t.c});
+            }
+            EXPECT_EQ(gridPoints(colliderCorners, 0, 36), gridPoints(data.positions(), 0, 36));
         }
-        EXPECT_EQ(gridPoints(colliderCorners, 0, 36), gridPoints(data.positions(), 0, 36));
     }
+}
+
+TEST_F(FbxLoaderTest, ANodeWithTwoMeshesLoadsBoth)
+{
+    const std::string text = "FBXHeaderExtension:  {\n\tFBXVersion: 7400\n}\nObjects:  {\n" + asciiTriangle(11, "A", 1) +
+                             asciiTriangle(12, "B", 2) + asciiNode(1, "Both") +
+                             "}\nConnections:  {\n\tC: \"OO\",1,0\n\tC: \"OO\",11,1\n\tC: \"OO\",12,1\n}\n";
+    folder.writeMesh("pair/pair.fbx", text);
+    folder.writeMesh("pair/collider.fbx", text);
+    const LoadedModel loaded = folder.load("pair/pair.fbx");
+    EXPECT_EQ(loaded.output, "");
+    EXPECT_EQ(xs(loaded.model->meshData().positions()), (std::vector<float>{1, 1, 1, 2, 2, 2}));
+    EXPECT_EQ(entries(*loaded.model), (std::vector<Entry>{{UNTEXTURED_ENTRY, 3}, {UNTEXTURED_ENTRY, 3}}));
+    EXPECT_EQ(loaded.model->collider().triangles().size(), 2u);
+}
+
+TEST_F(FbxLoaderTest, ListsThatEndAtTheFacesLeaveLooseEdgesOutQuietly)
+{
+    // Two triangles and then two loose edges, written as polygons of two corners with no
+    // normals, UVs or material indices of their own.
+    MeshDescription mesh = meshOf("Fence", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {3, 0, 0}, {3, 0, 2}},
+                                  {{0, 1, 2}, {0, 2, 3}, {4, 5}, {5, 4}});
+    mesh.normals = std::vector<fbx::Double3>(6, {0, 0, 1});
+    mesh.uvs = {{0.5, 0.25}};
+    mesh.uvIndices = std::vector<int>(6, 0);
+    mesh.materialIndices = {1, 0};
+    SceneDescription scene;
+    addMeshNode(scene, mesh, -1, {materialWith({fileTexture("a.png")}), materialWith({fileTexture("b.png")})});
+    folder.writeModel("fence/fence.fbx", scene);
+    const LoadedModel loaded = folder.load("fence/fence.fbx");
+    EXPECT_EQ(loaded.output, "");
+    const MeshData& data = loaded.model->meshData();
+    EXPECT_EQ(float4s(data.normals()), std::vector<Float4>(6, Float4{0, 0, 1, 1}));
+    EXPECT_EQ(float2s(data.uvs()), std::vector<Float2>(6, Float2{0.5f, 0.25f}));
+    EXPECT_EQ(entries(*loaded.model), (std::vector<Entry>{{texturePath("a.png"), 3}, {texturePath("b.png"), 3}}));
 }

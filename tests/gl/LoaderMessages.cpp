@@ -61,8 +61,8 @@ std::string walkOutOfMemory(const std::string& path)
            path + "'\n";
 }
 
-std::string transformNotFinite(const std::string& node)
+std::string transformNotFinite(const std::string& mesh, const std::string& node)
 {
-    return reportStart("FbxLoader refuses the file") + "FbxLoader refuses the file: the transform of node '" + node +
-           "' is not finite\n";
+    return reportStart("FbxLoader leaves out the mesh") + "FbxLoader leaves out the mesh '" + mesh + "' of node '" +
+           node + "': the node's transform is not finite\n";
 }

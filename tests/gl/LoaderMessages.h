@@ -15,7 +15,8 @@ std::string leftOut(const std::string& mesh, int polygon, int corners, const std
 std::string tooManyCorners(std::size_t corners);
 // "ERROR <model source> : <line> FbxLoader ran out of memory reading '<path>'\n"
 std::string walkOutOfMemory(const std::string& path);
-// "ERROR <loader source> : <line> FbxLoader refuses the file: the transform of node '<node>' is not finite\n"
-std::string transformNotFinite(const std::string& node);
+// "ERROR <loader source> : <line> FbxLoader leaves out the mesh '<mesh>' of node '<node>': the node's
+// transform is not finite\n"
+std::string transformNotFinite(const std::string& mesh, const std::string& node);
 
 extern const char NO_VERTICES[];

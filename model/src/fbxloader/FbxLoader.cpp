@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <new>
 #include <numeric>
 #include <unordered_map>
@@ -26,7 +25,8 @@
 
 namespace {
 
-// Where a file gives fewer normals or UVs than its corners use.
+// A control point of an animated model that no corner gives a normal to, and the UV of a corner
+// the file gives none.
 const Vector4 MISSING_NORMAL(0.0f, 1.0f, 0.0f, 1.0f);
 const Vector2 MISSING_UV(0.0f, 0.0f);
 const Vector4 ORIGIN(0.0f, 0.0f, 0.0f, 1.0f);
@@ -63,11 +63,21 @@ T elementOr(const std::vector<T>& list, int i, const T& missing)
     return i >= 0 && static_cast<std::size_t>(i) < list.size() ? list[static_cast<std::size_t>(i)] : missing;
 }
 
-Vector4 normalAt(const fbx::LayerArray& array, int i)
+// The triangles of the polygons that `refused` (in polygon order) does not name.
+MeshTriangles withoutPolygons(const MeshTriangles& triangles, const std::vector<RefusedPolygon>& refused)
 {
-    fbx::Double4 value{};
-    array.getAt(i, value);
-    return point4(value);
+    MeshTriangles kept;
+    for (std::size_t t = 0; t < triangles.polygons.size(); ++t) {
+        const int p = triangles.polygons[t];
+        const bool out = std::binary_search(refused.begin(), refused.end(), RefusedPolygon{p, nullptr},
+            [](const RefusedPolygon& a, const RefusedPolygon& b) { return a.polygon < b.polygon; });
+        if (!out) {
+            kept.corners.insert(kept.corners.end(), triangles.corners.begin() + static_cast<std::ptrdiff_t>(3 * t),
+                                triangles.corners.begin() + static_cast<std::ptrdiff_t>(3 * t + 3));
+            kept.polygons.push_back(p);
+        }
+    }
+    return kept;
 }
 
 Matrix matrixOf(const fbx::AffineMatrix& a)
@@ -161,8 +171,15 @@ void FbxLoader::loadMeshes(Model* model, fbx::Node* node)
 {
     const std::vector<int>& present = model->meshData().indices();
     indexOffset_ = present.empty() ? 0 : *std::max_element(present.begin(), present.end()) + 1;
-    walk(model, node, &FbxLoader::readMesh);
-    if (model->kind() == MODEL_KIND_STATIC) {
+    const std::vector<MeshSource> sources = meshSources(node);
+    const bool placed = model->kind() == MODEL_KIND_STATIC;
+    if (const std::optional<std::size_t> corners = cornersWithinBudget(sources)) {
+        if (placed) {
+            model->meshData().reserve(model->meshData().positions().size() + *corners);
+        }
+        walk(model, sources, &FbxLoader::readMesh, placed);
+    }
+    if (placed) {
         // The vertex lists hold one vertex per corner over all meshes, in corner order, so the
         // element draws read them through 0, 1, 2, ...
         MeshData& data = model->meshData();
@@ -174,62 +191,87 @@ void FbxLoader::loadMeshes(Model* model, fbx::Node* node)
 
 void FbxLoader::loadColliders(Model* model, fbx::Node* node)
 {
-    walk(model, node, &FbxLoader::readColliderMesh);
+    const std::vector<MeshSource> sources = meshSources(node);
+    if (cornersWithinBudget(sources)) {
+        walk(model, sources, &FbxLoader::readColliderMesh, model->colliderMode() == 0);
+    }
 }
 
-void FbxLoader::walk(Model* model, fbx::Node* node, MeshRead read)
+std::optional<std::size_t> FbxLoader::cornersWithinBudget(const std::vector<MeshSource>& sources)
+{
+    // Counted before anything is triangulated or expanded, so that a small file that would
+    // expand past memory costs nothing.
+    const std::size_t corners = plannedCorners(sources);
+    if (corners > MAX_CORNERS) {
+        std::printf("ERROR %s : %d FbxLoader cannot read the meshes: they have up to %zu triangle corners, more than the %zu one model may hold\n", __FILE__, __LINE__, corners, MAX_CORNERS);
+        return std::nullopt;
+    }
+    return corners;
+}
+
+void FbxLoader::walk(Model* model, const std::vector<MeshSource>& sources, MeshRead read, bool places)
+{
+    // Each mesh is triangulated once, however many nodes hold it, and let go after its last node.
+    struct Prepared {
+        std::optional<MeshTriangles> triangles;
+        int uses = 0;
+    };
+    std::unordered_map<const fbx::Mesh*, Prepared> prepared;
+    for (const MeshSource& source : sources) {
+        ++prepared[source.mesh].uses;
+    }
+    for (const MeshSource& source : sources) {
+        Prepared& mesh = prepared[source.mesh];
+        if (!mesh.triangles) {
+            std::vector<RefusedPolygon> refused;
+            const fbx::Layer* layer = source.mesh->layer(0);
+            mesh.triangles = groupedByMaterial(layer != nullptr ? layer->materials : nullptr, triangulate(*source.mesh, refused));
+            reportRefused(*source.mesh, refused);
+        }
+        const NodeTransform placement = places ? nodeTransform(source.node) : NodeTransform{};
+        if (!placement.finite()) {
+            std::printf("ERROR %s : %d FbxLoader leaves out the mesh '%s' of node '%s': the node's transform is not finite\n", __FILE__, __LINE__, source.mesh->name().c_str(), source.node->name().c_str());
+        } else {
+            (this->*read)(model, source.mesh, source.node, placement, *mesh.triangles);
+        }
+        if (--mesh.uses == 0) {
+            prepared.erase(source.mesh);
+        }
+    }
+}
+
+std::vector<FbxLoader::MeshSource> FbxLoader::meshSources(fbx::Node* root)
 {
     // Each node before its children, children in index order; the node handed in is not read.
-    std::vector<fbx::Node*> meshNodes;
+    std::vector<MeshSource> sources;
     std::vector<fbx::Node*> pending;
-    if (node != nullptr) {
-        pending.push_back(node);
+    if (root != nullptr) {
+        pending.push_back(root);
     }
     while (!pending.empty()) {
         fbx::Node* next = pending.back();
         pending.pop_back();
-        if (next != node && next->mesh() != nullptr) {
-            meshNodes.push_back(next);
+        for (int m = 0; next != root && m < next->meshCount(); ++m) {
+            sources.push_back({next, next->mesh(m)});
         }
         for (int i = next->childCount() - 1; i >= 0; --i) {
             pending.push_back(next->child(i));
         }
     }
-    // Counted before anything is triangulated or expanded, so that a small file that would
-    // expand past memory costs nothing.
-    const std::size_t corners = plannedCorners(meshNodes);
-    if (corners > MAX_CORNERS) {
-        std::printf("ERROR %s : %d FbxLoader cannot read the meshes: they have up to %zu triangle corners, more than the %zu one model may hold\n", __FILE__, __LINE__, corners, MAX_CORNERS);
-        return;
-    }
-    std::vector<MeshTriangles> triangles;
-    triangles.reserve(meshNodes.size());
-    for (fbx::Node* meshNode : meshNodes) {
-        if (!nodeTransform(meshNode).finite()) {
-            std::printf("ERROR %s : %d FbxLoader refuses the file: the transform of node '%s' is not finite\n", __FILE__, __LINE__, meshNode->name().c_str());
-            return;
-        }
-        std::vector<RefusedPolygon> refused;
-        triangles.push_back(triangulate(*meshNode->mesh(), refused));
-        reportRefused(*meshNode->mesh(), refused);
-    }
-    for (std::size_t m = 0; m < meshNodes.size(); ++m) {
-        (this->*read)(model, meshNodes[m]->mesh(), meshNodes[m], triangles[m]);
-    }
+    return sources;
 }
 
-std::size_t FbxLoader::plannedCorners(const std::vector<fbx::Node*>& meshNodes)
+std::size_t FbxLoader::plannedCorners(const std::vector<MeshSource>& sources)
 {
     // A polygon of n corners gives at most n - 2 triangles; each mesh is counted once for every
     // node that holds it, and its polygons are summed once.
     std::unordered_map<const fbx::Mesh*, std::size_t> perMesh;
     std::size_t total = 0;
-    for (const fbx::Node* meshNode : meshNodes) {
-        const fbx::Mesh* mesh = meshNode->mesh();
-        const auto [found, added] = perMesh.try_emplace(mesh, 0);
+    for (const MeshSource& source : sources) {
+        const auto [found, added] = perMesh.try_emplace(source.mesh, 0);
         if (added) {
-            for (int p = 0; p < mesh->polygonCount(); ++p) {
-                found->second += 3 * static_cast<std::size_t>(std::max(mesh->polygonSize(p) - 2, 0));
+            for (int p = 0; p < source.mesh->polygonCount(); ++p) {
+                found->second += 3 * static_cast<std::size_t>(std::max(source.mesh->polygonSize(p) - 2, 0));
             }
         }
         total += found->second;
@@ -244,32 +286,31 @@ void FbxLoader::reportRefused(const fbx::Mesh& mesh, const std::vector<RefusedPo
     }
 }
 
-void FbxLoader::readMesh(Model* model, fbx::Mesh* mesh, fbx::Node* node, const MeshTriangles& triangles)
+void FbxLoader::readMesh(Model* model, fbx::Mesh* mesh, fbx::Node* node, const NodeTransform& placement,
+    const MeshTriangles& triangles)
 {
     const std::vector<Vector4> points = readControlPoints(mesh);
-    const Normals normals = readNormals(mesh);
-    const std::vector<Vector2> uvs = readUVs(mesh);
-    // Only a static model's corners are placed by the node.
-    const NodeTransform placement = model->kind() == MODEL_KIND_STATIC ? nodeTransform(node) : NodeTransform{};
-    const MeshTriangles kept = finiteTriangles(mesh, placement, triangles, points, normals, uvs);
-    const fbx::Layer* layer = mesh->layer(0);
-    const MeshTriangles grouped = groupedByMaterial(layer != nullptr ? layer->materials : nullptr, kept);
-    readIndices(model, mesh, grouped);
-    readMaterials(model, mesh, node, grouped);
-    assembleVertices(model, mesh, node, grouped, points, normals, uvs);
+    CornerValues values(*mesh);
+    const std::vector<RefusedPolygon> refused = nonFinitePolygons(mesh, placement, triangles, points, &values);
+    reportRefused(*mesh, refused);
+    MeshTriangles finite;
+    const MeshTriangles& kept = refused.empty() ? triangles : (finite = withoutPolygons(triangles, refused));
+    readIndices(model, mesh, kept);
+    readMaterials(model, mesh, node, kept);
+    assembleVertices(model, mesh, placement, kept, points, values);
 }
 
-MeshTriangles FbxLoader::finiteTriangles(fbx::Mesh* mesh, const NodeTransform& placement,
-    const MeshTriangles& triangles, const std::vector<Vector4>& points, const Normals& normals,
-    const std::vector<Vector2>& uvs)
+std::vector<RefusedPolygon> FbxLoader::nonFinitePolygons(fbx::Mesh* mesh, const NodeTransform& placement,
+    const MeshTriangles& triangles, const std::vector<Vector4>& points, CornerValues* values)
 {
-    const auto fault = [&](int k) -> const char* {
-        const int i = mesh->polygonVertices()[static_cast<std::size_t>(k)];
-        const Vector4 normal = elementOr(normals.values, normals.byCorner ? k : i, MISSING_NORMAL);
+    const std::vector<int>& corners = mesh->polygonVertices();
+    const auto fault = [&](int k, int p) -> const char* {
+        const int i = corners[static_cast<std::size_t>(k)];
+        const Vector4 normal = values != nullptr ? values->normal(k, i, p) : MISSING_NORMAL;
         if (!isFinite(normal)) {
             return "a corner's normal is not finite";
         }
-        if (!isFinite(elementOr(uvs, k, MISSING_UV))) {
+        if (values != nullptr && !isFinite(values->uv(k, i, p))) {
             return "a corner's UV is not finite";
         }
         if (!isFinite(placement.m.transform(elementOr(points, i, ORIGIN))) || !isFinite(placement.normal(normal))) {
@@ -277,29 +318,24 @@ MeshTriangles FbxLoader::finiteTriangles(fbx::Mesh* mesh, const NodeTransform& p
         }
         return nullptr;
     };
-    // The triangles of one polygon are consecutive.
-    MeshTriangles kept;
     std::vector<RefusedPolygon> refused;
-    std::size_t end = 0;
-    for (std::size_t first = 0; first < triangles.polygons.size(); first = end) {
-        const int polygon = triangles.polygons[first];
-        const char* reason = nullptr;
-        for (end = first; end < triangles.polygons.size() && triangles.polygons[end] == polygon; ++end) {
-            for (std::size_t k = 3 * end; k < 3 * end + 3 && reason == nullptr; ++k) {
-                reason = fault(triangles.corners[k]);
-            }
-        }
-        if (reason != nullptr) {
-            refused.push_back({polygon, reason});
+    std::vector<char> refusedPolygon(static_cast<std::size_t>(mesh->polygonCount()), 0);
+    for (std::size_t t = 0; t < triangles.polygons.size(); ++t) {
+        const int p = triangles.polygons[t];
+        if (refusedPolygon[static_cast<std::size_t>(p)]) {
             continue;
         }
-        const auto corners = triangles.corners.begin();
-        kept.corners.insert(kept.corners.end(), corners + static_cast<std::ptrdiff_t>(3 * first),
-                            corners + static_cast<std::ptrdiff_t>(3 * end));
-        kept.polygons.insert(kept.polygons.end(), end - first, polygon);
+        const char* reason = nullptr;
+        for (std::size_t c = 3 * t; c < 3 * t + 3 && reason == nullptr; ++c) {
+            reason = fault(triangles.corners[c], p);
+        }
+        if (reason != nullptr) {
+            refusedPolygon[static_cast<std::size_t>(p)] = 1;
+            refused.push_back({p, reason});
+        }
     }
-    reportRefused(*mesh, refused);
-    return kept;
+    std::sort(refused.begin(), refused.end(), [](const RefusedPolygon& a, const RefusedPolygon& b) { return a.polygon < b.polygon; });
+    return refused;
 }
 
 void FbxLoader::readIndices(Model* model, fbx::Mesh* mesh, const MeshTriangles& triangles)
@@ -327,114 +363,25 @@ std::vector<Vector4> FbxLoader::readControlPoints(fbx::Mesh* mesh)
     return points;
 }
 
-FbxLoader::Normals FbxLoader::readNormals(fbx::Mesh* mesh)
-{
-    Normals normals;
-    const fbx::LayerElement* element = mesh->normalElement(0);
-    if (element == nullptr) {
-        return normals;
-    }
-    // The reader has checked that every element index stays inside the direct array.
-    const auto elementIndex = [element](int i) {
-        if (element->referenceMode() == fbx::ReferenceMode::Direct) {
-            return i;
-        }
-        return element->referenceMode() == fbx::ReferenceMode::IndexToDirect ? indexAt(element->indexArray(), i) : 0;
-    };
-    int count = 0;
-    if (element->mappingMode() == fbx::MappingMode::ByPolygonVertex) {
-        normals.byCorner = true;
-        count = mesh->polygonVertexCount();
-    } else if (element->mappingMode() == fbx::MappingMode::ByControlPoint) {
-        count = mesh->controlPointsCount();
-    }
-    for (int i = 0; i < count; ++i) {
-        normals.values.push_back(normalAt(element->directArray(), elementIndex(i)));
-    }
-    return normals;
-}
-
-std::vector<Vector2> FbxLoader::readUVs(fbx::Mesh* mesh)
-{
-    std::vector<Vector2> uvs;
-    const fbx::LayerElement* element = mesh->uvElement(0);
-    if (element == nullptr) {
-        return uvs;
-    }
-    const auto uvAt = [element](int i) {
-        fbx::Double2 value{};
-        element->directArray().getAt(i, value);
-        return Vector2(static_cast<float>(value[0]), static_cast<float>(value[1]));
-    };
-    if (element->referenceMode() == fbx::ReferenceMode::Direct) {
-        for (int i = 0; i < mesh->diffuseUVCount(); ++i) {
-            uvs.push_back(uvAt(i));
-        }
-    } else if (element->referenceMode() == fbx::ReferenceMode::IndexToDirect) {
-        for (int i = 0; i < mesh->polygonVertexCount(); ++i) {
-            uvs.push_back(uvAt(indexAt(element->indexArray(), i)));
-        }
-    }
-    return uvs;
-}
-
 void FbxLoader::readMaterials(Model* model, fbx::Mesh* mesh, fbx::Node* node, const MeshTriangles& triangles)
 {
-    if (mesh->layerCount() == 0) {
-        return;
-    }
-    // Each material slot's corners go to its own entry. The corners of a slot that gives no
-    // entry go to the next entry of this mesh, or to its last one, so that the mesh's entries
-    // cover its corners and no later mesh's entries start early.
-    std::vector<std::pair<EntryNames, int>> entries;
-    int carried = 0;
     const int materials = node->sourceCount<fbx::SurfaceMaterial>();
     for (const MaterialRun& run : readMaterialVertexCounts(mesh, triangles)) {
-        std::optional<EntryNames> entry = run.material >= 0 && run.material < materials
-            ? readMaterialTexture(node->source<fbx::SurfaceMaterial>(run.material))
-            : std::nullopt;
-        if (!entry) {
-            carried += run.vertexCount;
-            continue;
-        }
-        entries.emplace_back(std::move(*entry), run.vertexCount + carried);
-        carried = 0;
-    }
-    if (carried > 0) {
-        // A mesh without a single texture gets an empty layered set.
-        if (entries.empty()) {
-            entries.emplace_back(EntryNames{{}, true}, 0);
-        }
-        entries.back().second += carried;
-    }
-    for (auto& [entry, count] : entries) {
-        if (entry.layered) {
-            model->addLayeredTextures(std::move(entry.names), count);
-        } else {
-            model->addTexture(std::move(entry.names.front()), count);
+        fbx::SurfaceMaterial* material = run.material >= 0 && run.material < materials
+            ? node->source<fbx::SurfaceMaterial>(run.material)
+            : nullptr;
+        if (!readMaterialTexture(model, run.vertexCount, material)) {
+            model->addTexture(UNTEXTURED_ENTRY, run.vertexCount);
         }
     }
 }
 
 std::vector<FbxLoader::MaterialRun> FbxLoader::readMaterialVertexCounts(fbx::Mesh* mesh, const MeshTriangles& triangles)
 {
+    // Runs of equal material indices over the corners of the grouped triangles: one per slot. A
+    // mesh without material indices is all slot 0.
     const fbx::Layer* layer = mesh->layer(0);
-    const fbx::LayerElement* element = layer != nullptr ? layer->materials : nullptr;
-    if (element == nullptr) {
-        return {};
-    }
-    const fbx::MappingMode mapping = element->mappingMode();
-    if (mapping == fbx::MappingMode::AllSame) {
-        return {{indexAt(element->indexArray(), 0), static_cast<int>(triangles.corners.size())}};
-    }
-    if (mapping != fbx::MappingMode::ByPolygon && mapping != fbx::MappingMode::ByPolygonVertex) {
-        return {};
-    }
-    if (element->indexArray().count() == 0) {
-        return {{0, 0}};
-    }
-    // Runs of equal material indices over the corners of the grouped triangles: one per slot.
-    const std::vector<int> materials = cornerMaterials(element, triangles);
+    const std::vector<int> materials = cornerMaterials(layer != nullptr ? layer->materials : nullptr, triangles);
     std::vector<MaterialRun> runs;
     for (std::size_t k = 0; k < materials.size(); ++k) {
         if (k == 0 || materials[k] != materials[k - 1]) {
@@ -445,52 +392,56 @@ std::vector<FbxLoader::MaterialRun> FbxLoader::readMaterialVertexCounts(fbx::Mes
     return runs;
 }
 
-std::optional<FbxLoader::EntryNames> FbxLoader::readMaterialTexture(fbx::SurfaceMaterial* material)
+bool FbxLoader::readMaterialTexture(Model* model, int count, fbx::SurfaceMaterial* material)
 {
     const fbx::Property* diffuse = material != nullptr ? material->findProperty("DiffuseColor") : nullptr;
     if (diffuse == nullptr) {
-        return std::nullopt;
+        return false;
     }
     // The first of the property's textures that gives an entry.
     const int layered = diffuse->sourceCount<fbx::LayeredTexture>();
     for (int j = 0; j < layered; ++j) {
         fbx::Object* source = diffuse->source(fbx::Class::LayeredTexture, j);
-        if (source != nullptr && source->isA(fbx::Class::LayeredTexture)) {
-            if (std::optional<EntryNames> entry = readLayeredTexture(static_cast<fbx::LayeredTexture*>(source))) {
-                return entry;
-            }
+        if (source != nullptr && source->isA(fbx::Class::LayeredTexture) &&
+            readLayeredTexture(model, count, static_cast<fbx::LayeredTexture*>(source))) {
+            return true;
         }
     }
     if (layered > 0) {
-        return std::nullopt;
+        return false;
     }
     const int textures = diffuse->sourceCount<fbx::Texture>();
     for (int j = 0; j < textures; ++j) {
         fbx::Object* source = diffuse->source(fbx::Class::FileTexture, j);
         if (source != nullptr && source->isA(fbx::Class::FileTexture)) {
-            return readFileTexture(static_cast<fbx::FileTexture*>(source));
+            return readFileTexture(model, count, static_cast<fbx::FileTexture*>(source));
         }
     }
-    return std::nullopt;
+    return false;
 }
 
-FbxLoader::EntryNames FbxLoader::readFileTexture(fbx::FileTexture* texture)
+bool FbxLoader::readFileTexture(Model* model, int count, fbx::FileTexture* texture)
 {
-    return EntryNames{{TEXTURES_PATH + textureEntryName(texture->fileName())}, false};
+    if (texture == nullptr) {
+        return false;
+    }
+    model->addTexture(TEXTURES_PATH + textureEntryName(texture->fileName()), count);
+    return true;
 }
 
-std::optional<FbxLoader::EntryNames> FbxLoader::readLayeredTexture(fbx::LayeredTexture* layered)
+bool FbxLoader::readLayeredTexture(Model* model, int count, fbx::LayeredTexture* layered)
 {
-    EntryNames entry{{}, true};
+    std::vector<std::string> names;
     const int textures = layered->sourceCount<fbx::Texture>();
     for (int j = 0; j < textures; ++j) {
         fbx::Object* source = layered->source(fbx::Class::FileTexture, j);
         if (source == nullptr || !source->isA(fbx::Class::FileTexture)) {
-            return std::nullopt;
+            return false;
         }
-        entry.names.push_back(TEXTURES_PATH + textureEntryName(static_cast<fbx::FileTexture*>(source)->fileName()));
+        names.push_back(TEXTURES_PATH + textureEntryName(static_cast<fbx::FileTexture*>(source)->fileName()));
     }
-    return entry;
+    model->addLayeredTextures(std::move(names), count);
+    return true;
 }
 
 Vector4 FbxLoader::NodeTransform::normal(const Vector4& n) const
@@ -534,76 +485,110 @@ bool FbxLoader::NodeTransform::finite() const
     return isFinite(m) && isFinite(r);
 }
 
-void FbxLoader::assembleVertices(Model* model, fbx::Mesh* mesh, fbx::Node* node, const MeshTriangles& triangles,
-    const std::vector<Vector4>& points, const Normals& normals, const std::vector<Vector2>& uvs)
+void FbxLoader::assembleVertices(Model* model, fbx::Mesh* mesh, const NodeTransform& placement,
+    const MeshTriangles& triangles, const std::vector<Vector4>& points, CornerValues& values)
 {
+    if (model->kind() == MODEL_KIND_STATIC) {
+        expandTriangles(model, mesh, placement, triangles, points, values);
+        return;
+    }
+    if (model->kind() != MODEL_KIND_ANIMATED) {
+        return;
+    }
+    // One vertex per control point. Where the elements give a point its own normal (by control
+    // point, or one for all) it takes it; otherwise the last of its corners' wins, and points up
+    // to the largest used that no corner uses get zero. A non-finite value, whose polygons were
+    // left out, goes in as the missing one.
     MeshData& data = model->meshData();
-    if (model->kind() == MODEL_KIND_ANIMATED) {
-        // One vertex per control point: corners of the same point share it, the last one's
-        // normal wins, and points up to the largest used that no corner uses get zero. A
-        // non-finite value, whose polygons were left out, goes in as the missing one.
-        std::vector<Vector4> pointNormals = normals.values;
-        if (normals.byCorner) {
-            std::map<int, Vector4> byPoint;
-            for (int k = 0; k < mesh->polygonVertexCount(); ++k) {
-                byPoint[mesh->polygonVertices()[static_cast<std::size_t>(k)]] = normals.values[static_cast<std::size_t>(k)];
+    const std::vector<int>& corners = mesh->polygonVertices();
+    enum class Source : char { None, Point, Corner };
+    std::vector<Vector4> pointNormals(points.size(), MISSING_NORMAL);
+    std::vector<Source> sources(points.size(), Source::None);
+    for (int i = 0; i < static_cast<int>(points.size()); ++i) {
+        if (values.hasNormal(-1, i, -1)) {
+            sources[static_cast<std::size_t>(i)] = Source::Point;
+            pointNormals[static_cast<std::size_t>(i)] = values.normal(-1, i, -1);
+        }
+    }
+    std::size_t used = 0;
+    for (int p = 0; p < mesh->polygonCount(); ++p) {
+        for (int k = mesh->polygonStart(p); k < mesh->polygonStart(p) + mesh->polygonSize(p); ++k) {
+            const auto i = static_cast<std::size_t>(corners[static_cast<std::size_t>(k)]);
+            used = std::max(used, i + 1);
+            if (sources[i] != Source::Point) {
+                sources[i] = Source::Corner;
+                pointNormals[i] = values.normal(k, static_cast<int>(i), p);
             }
-            pointNormals.assign(byPoint.empty() ? 0 : static_cast<std::size_t>(byPoint.rbegin()->first) + 1,
-                Vector4(0.0f, 0.0f, 0.0f, 1.0f));
-            for (const auto& [point, normal] : byPoint) {
-                pointNormals[static_cast<std::size_t>(point)] = normal;
-            }
         }
-        for (std::size_t i = 0; i < points.size(); ++i) {
-            const Vector4 point = finiteOr(points[i], ORIGIN);
-            const Vector4 normal = finiteOr(elementOr(pointNormals, static_cast<int>(i), MISSING_NORMAL), MISSING_NORMAL);
-            data.addPosition(point);
-            data.addNormal(normal);
-            data.addDebugLinePoint(point);
-            data.addDebugLinePoint(point.add(normal));
+    }
+    for (std::size_t i = 0; i < used; ++i) {
+        if (sources[i] == Source::None) {
+            pointNormals[i] = Vector4(0.0f, 0.0f, 0.0f, 1.0f);
         }
-        for (const Vector2& uv : uvs) {
-            data.addUV(finiteOr(uv, MISSING_UV));
+    }
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const Vector4 point = finiteOr(points[i], ORIGIN);
+        const Vector4 normal = finiteOr(pointNormals[i], MISSING_NORMAL);
+        data.addPosition(point);
+        data.addNormal(normal);
+        data.addDebugLinePoint(point);
+        data.addDebugLinePoint(point.add(normal));
+    }
+    // UVs as the file lists them: one per control point, or one per corner.
+    const fbx::LayerElement* uvs = mesh->uvElement(0);
+    if (uvs == nullptr) {
+        return;
+    }
+    if (uvs->mappingMode() == fbx::MappingMode::ByControlPoint) {
+        for (int i = 0; i < static_cast<int>(points.size()); ++i) {
+            data.addUV(finiteOr(values.uv(-1, i, -1), MISSING_UV));
         }
-    } else if (model->kind() == MODEL_KIND_STATIC) {
-        expandTriangles(model, mesh, nodeTransform(node), triangles, points, normals, uvs);
+        return;
+    }
+    for (int p = 0; p < mesh->polygonCount(); ++p) {
+        for (int k = mesh->polygonStart(p); k < mesh->polygonStart(p) + mesh->polygonSize(p); ++k) {
+            data.addUV(finiteOr(values.uv(k, corners[static_cast<std::size_t>(k)], p), MISSING_UV));
+        }
     }
 }
 
 void FbxLoader::expandTriangles(Model* model, fbx::Mesh* mesh, const NodeTransform& transform,
-    const MeshTriangles& triangles, const std::vector<Vector4>& points, const Normals& normals,
-    const std::vector<Vector2>& uvs)
+    const MeshTriangles& triangles, const std::vector<Vector4>& points, CornerValues& values)
 {
     MeshData& data = model->meshData();
+    const std::vector<int>& corners = mesh->polygonVertices();
     for (std::size_t c = 0; c < triangles.corners.size(); ++c) {
         const int k = triangles.corners[transform.corner(c - c % 3, c % 3)];
-        const int i = mesh->polygonVertices()[static_cast<std::size_t>(k)];
-        const Vector4 p = transform.m.transform(elementOr(points, i, Vector4(0.0f, 0.0f, 0.0f, 1.0f)));
-        const Vector4 n = transform.normal(elementOr(normals.values, normals.byCorner ? k : i, MISSING_NORMAL));
+        const int i = corners[static_cast<std::size_t>(k)];
+        const int polygon = triangles.polygons[c / 3];
+        const Vector4 p = transform.m.transform(elementOr(points, i, ORIGIN));
+        const Vector4 n = transform.normal(values.normal(k, i, polygon));
         data.addPosition(p);
         data.addNormal(n);
-        data.addUV(elementOr(uvs, k, MISSING_UV));
+        data.addUV(values.uv(k, i, polygon));
         data.addDebugLinePoint(p);
         data.addDebugLinePoint(p.add(n));
     }
 }
 
-void FbxLoader::readColliderMesh(Model* model, fbx::Mesh* mesh, fbx::Node* node, const MeshTriangles& triangles)
+void FbxLoader::readColliderMesh(Model* model, fbx::Mesh* mesh, fbx::Node*, const NodeTransform& placement,
+    const MeshTriangles& triangles)
 {
     const std::vector<Vector4> points = readControlPoints(mesh);
-    buildCollider(model, mesh, node, finiteTriangles(mesh, nodeTransform(node), triangles, points, Normals{}, {}), points);
+    const std::vector<RefusedPolygon> refused = nonFinitePolygons(mesh, placement, triangles, points, nullptr);
+    reportRefused(*mesh, refused);
+    MeshTriangles finite;
+    buildCollider(model, mesh, placement, refused.empty() ? triangles : (finite = withoutPolygons(triangles, refused)), points);
 }
 
-void FbxLoader::buildCollider(Model* model, fbx::Mesh* mesh, fbx::Node* node, const MeshTriangles& triangles,
-    const std::vector<Vector4>& points)
+void FbxLoader::buildCollider(Model* model, fbx::Mesh* mesh, const NodeTransform& placement,
+    const MeshTriangles& triangles, const std::vector<Vector4>& points)
 {
-    const Vector4 origin(0.0f, 0.0f, 0.0f, 1.0f);
     const std::vector<int>& indices = mesh->polygonVertices();
     if (model->colliderMode() == 0) {
-        const NodeTransform transform = nodeTransform(node);
         const auto corner = [&](std::size_t first, std::size_t c) {
-            const int k = triangles.corners[transform.corner(first, c)];
-            return transform.m.transform(elementOr(points, indices[static_cast<std::size_t>(k)], origin));
+            const int k = triangles.corners[placement.corner(first, c)];
+            return placement.m.transform(elementOr(points, indices[static_cast<std::size_t>(k)], ORIGIN));
         };
         for (std::size_t c = 0; c + 2 < triangles.corners.size(); c += 3) {
             model->addColliderTriangle({corner(c, 0), corner(c, 1), corner(c, 2)});
@@ -611,10 +596,10 @@ void FbxLoader::buildCollider(Model* model, fbx::Mesh* mesh, fbx::Node* node, co
     } else if (model->colliderMode() == 1) {
         // Non-finite points stay out of the bounds.
         bool found = false;
-        Vector4 low = origin;
+        Vector4 low = ORIGIN;
         float highX = 0.0f;
         for (const int index : indices) {
-            const Vector4 p = elementOr(points, index, origin);
+            const Vector4 p = elementOr(points, index, ORIGIN);
             if (!isFinite(p)) {
                 continue;
             }

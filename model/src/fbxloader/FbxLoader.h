@@ -10,6 +10,7 @@
 #include "app/Matrix.h"
 #include "app/Vector2.h"
 #include "app/Vector4.h"
+#include "model/src/fbxloader/CornerValues.h"
 #include "model/src/fbxloader/MeshTriangles.h"
 
 namespace fbx {
@@ -41,10 +42,10 @@ public:
 
     // Null when the manager could not be created or the import ran out of memory.
     fbx::Scene* scene() const { return importedScene_; }
-    // Depth-first walks over the node's descendants, each node before its children. A polygon
-    // that cannot be triangulated or has a non-finite value is reported and left out; a mesh
-    // node with a non-finite transform is reported and the file gives nothing, and so do meshes
-    // of more than MAX_CORNERS corners in all.
+    // Depth-first walks over the node's descendants, each node before its children, every mesh
+    // of a node in turn. A polygon that cannot be triangulated or has a non-finite value is
+    // reported and left out; so are the meshes a non-finite node transform would place. Meshes of
+    // more than MAX_CORNERS corners in all give nothing.
     void loadMeshes(Model* model, fbx::Node* node);
     void loadColliders(Model* model, fbx::Node* node);
 
@@ -66,49 +67,49 @@ private:
         std::size_t corner(std::size_t first, std::size_t c) const { return first + (mirrors && c > 0 ? 3 - c : c); }
     };
 
-    // The corners of one material slot of a mesh (a slot without material included).
+    // One mesh of a node, as a walk reads it.
+    struct MeshSource {
+        fbx::Node* node;
+        fbx::Mesh* mesh;
+    };
+
+    // The corners of one material slot of a mesh.
     struct MaterialRun {
         int material = 0;
         int vertexCount = 0;
     };
 
-    // A texture-list entry before its vertex count is known.
-    struct EntryNames {
-        std::vector<std::string> names;
-        bool layered = false;
-    };
+    using MeshRead = void (FbxLoader::*)(Model*, fbx::Mesh*, fbx::Node*, const NodeTransform&, const MeshTriangles&);
 
-    // Normals as the file maps them: one per polygon corner, or one per control point.
-    struct Normals {
-        std::vector<Vector4> values;
-        bool byCorner = false;
-    };
-
-    using MeshRead = void (FbxLoader::*)(Model*, fbx::Mesh*, fbx::Node*, const MeshTriangles&);
-
-    void walk(Model* model, fbx::Node* node, MeshRead read);
-    static std::size_t plannedCorners(const std::vector<fbx::Node*>& meshNodes);
+    // `places`: whether the read places corners by their node's transform.
+    void walk(Model* model, const std::vector<MeshSource>& sources, MeshRead read, bool places);
+    static std::vector<MeshSource> meshSources(fbx::Node* root);
+    // The most triangle corners the sources can give, or nothing (with a line) past MAX_CORNERS.
+    static std::optional<std::size_t> cornersWithinBudget(const std::vector<MeshSource>& sources);
+    static std::size_t plannedCorners(const std::vector<MeshSource>& sources);
     static void reportRefused(const fbx::Mesh& mesh, const std::vector<RefusedPolygon>& refused);
-    void readMesh(Model* model, fbx::Mesh* mesh, fbx::Node* node, const MeshTriangles& triangles);
-    // The triangles whose corners all have finite normals and UVs and, placed by `placement`,
-    // finite positions and normals; the other polygons are reported and left out.
-    MeshTriangles finiteTriangles(fbx::Mesh* mesh, const NodeTransform& placement, const MeshTriangles& triangles,
-        const std::vector<Vector4>& points, const Normals& normals, const std::vector<Vector2>& uvs);
+    void readMesh(Model* model, fbx::Mesh* mesh, fbx::Node* node, const NodeTransform& placement,
+        const MeshTriangles& triangles);
+    // The polygons with a corner whose position, placed by `placement`, or whose normal or UV
+    // (when `values` is given) is not finite, in polygon order.
+    static std::vector<RefusedPolygon> nonFinitePolygons(fbx::Mesh* mesh, const NodeTransform& placement,
+        const MeshTriangles& triangles, const std::vector<Vector4>& points, CornerValues* values);
     void readIndices(Model* model, fbx::Mesh* mesh, const MeshTriangles& triangles);
     std::vector<Vector4> readControlPoints(fbx::Mesh* mesh);
-    Normals readNormals(fbx::Mesh* mesh);
-    std::vector<Vector2> readUVs(fbx::Mesh* mesh);
+    // Every material slot the triangles use gets an entry: its texture's, or one without texture.
     void readMaterials(Model* model, fbx::Mesh* mesh, fbx::Node* node, const MeshTriangles& triangles);
     std::vector<MaterialRun> readMaterialVertexCounts(fbx::Mesh* mesh, const MeshTriangles& triangles);
-    static std::optional<EntryNames> readMaterialTexture(fbx::SurfaceMaterial* material);
-    static EntryNames readFileTexture(fbx::FileTexture* texture);
-    static std::optional<EntryNames> readLayeredTexture(fbx::LayeredTexture* layered);
-    void assembleVertices(Model* model, fbx::Mesh* mesh, fbx::Node* node, const MeshTriangles& triangles,
-        const std::vector<Vector4>& points, const Normals& normals, const std::vector<Vector2>& uvs);
+    // These add the entry of the material's (file or layered) texture and say whether they did.
+    static bool readMaterialTexture(Model* model, int count, fbx::SurfaceMaterial* material);
+    static bool readFileTexture(Model* model, int count, fbx::FileTexture* texture);
+    static bool readLayeredTexture(Model* model, int count, fbx::LayeredTexture* layered);
+    void assembleVertices(Model* model, fbx::Mesh* mesh, const NodeTransform& placement,
+        const MeshTriangles& triangles, const std::vector<Vector4>& points, CornerValues& values);
     void expandTriangles(Model* model, fbx::Mesh* mesh, const NodeTransform& transform, const MeshTriangles& triangles,
-        const std::vector<Vector4>& points, const Normals& normals, const std::vector<Vector2>& uvs);
-    void readColliderMesh(Model* model, fbx::Mesh* mesh, fbx::Node* node, const MeshTriangles& triangles);
-    void buildCollider(Model* model, fbx::Mesh* mesh, fbx::Node* node, const MeshTriangles& triangles,
+        const std::vector<Vector4>& points, CornerValues& values);
+    void readColliderMesh(Model* model, fbx::Mesh* mesh, fbx::Node* node, const NodeTransform& placement,
+        const MeshTriangles& triangles);
+    void buildCollider(Model* model, fbx::Mesh* mesh, const NodeTransform& placement, const MeshTriangles& triangles,
         const std::vector<Vector4>& points);
     static NodeTransform nodeTransform(fbx::Node* node);
 

@@ -62,6 +62,10 @@ std::vector<int> cornerMaterials(const fbx::LayerElement* materials, const MeshT
     if (materials == nullptr) {
         return keys;
     }
+    if (materials->mappingMode() == fbx::MappingMode::AllSame) {
+        keys.assign(keys.size(), indexAt(materials->indexArray(), 0));
+        return keys;
+    }
     for (size_t k = 0; k < keys.size(); ++k) {
         if (materials->mappingMode() == fbx::MappingMode::ByPolygon) {
             keys[k] = indexAt(materials->indexArray(), triangles.polygons[k / 3]);

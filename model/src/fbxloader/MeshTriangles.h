@@ -29,8 +29,9 @@ struct RefusedPolygon {
 // and is listed in `refused`, in polygon order.
 MeshTriangles triangulate(const fbx::Mesh& mesh, std::vector<RefusedPolygon>& refused);
 
-// The material index of each corner of `triangles` under the element's mapping by polygon or by
-// polygon vertex; zero for every corner under any other mapping or without an element.
+// The material index of each corner of `triangles` under the element's mapping by polygon, by
+// polygon vertex or one for all; zero where the index list ends early, under any other mapping
+// and without an element.
 std::vector<int> cornerMaterials(const fbx::LayerElement* materials, const MeshTriangles& triangles);
 
 // The triangles in the order of their first corner's material, in file order within a material.
