@@ -302,3 +302,20 @@ TEST_P(FbxLoaderExportsTest, LooseEdgesAfterTheFacesLeaveTheFacesWhole)
     EXPECT_EQ(flatNormals(data).facing, 12u);
     EXPECT_EQ(model.collider().triangles().size(), 4u);
 }
+
+TEST(FbxLoaderSecondExporterTest, AFileWithoutNormalsLightsEachFaceByItsWinding)
+{
+    // A box of quads written by another exporter, which gives no normal element.
+    ModelFileFolder folder;
+    const std::string bytes = fixture("assimp_box_without_normals.fbx");
+    folder.writeMesh("box/box.fbx", bytes);
+    folder.writeMesh("box/collider.fbx", bytes);
+    const LoadedModel loaded = folder.load("box/box.fbx");
+    EXPECT_EQ(loaded.output, "");
+    const MeshData& data = loaded.model->meshData();
+    ASSERT_EQ(data.positions().size(), 36u);
+    const FlatNormals fit = flatNormals(data);
+    EXPECT_EQ(fit.facing, 36u);
+    EXPECT_EQ(fit.outward, 36u);
+    EXPECT_EQ(entries(*loaded.model), (std::vector<Entry>{{UNTEXTURED_ENTRY, 36}}));
+}
