@@ -11,19 +11,26 @@ bool isClosedFacingOut(const MeshData& mesh, int first, int count)
     if (!everyEdgeHasReversedTwin(mesh, first, count)) {
         return false;
     }
+    const std::vector<int> pieces = edgeConnectedPieces(mesh, first, count);
+    if (pieces.empty()) {
+        return false;
+    }
     const std::vector<int>& indices = mesh.indices();
     const std::vector<Vector4>& positions = mesh.positions();
-    // Six times the signed volume: each triangle's tetrahedron with the origin.
-    double volume = 0.0;
-    for (int i = first; i < first + count; i += 3) {
-        const Vector4& a = positions[static_cast<std::size_t>(indices[static_cast<std::size_t>(i)])];
-        const Vector4& b = positions[static_cast<std::size_t>(indices[static_cast<std::size_t>(i + 1)])];
-        const Vector4& c = positions[static_cast<std::size_t>(indices[static_cast<std::size_t>(i + 2)])];
-        volume += double{a.x()} * (double{b.y()} * c.z() - double{b.z()} * c.y()) -
+    // Six times each piece's signed volume: the sum of its triangles' tetrahedra with the origin,
+    // which does not depend on where the origin lies since each piece is closed.
+    std::vector<double> volumes(static_cast<std::size_t>(*std::max_element(pieces.begin(), pieces.end()) + 1), 0.0);
+    for (std::size_t t = 0; t < pieces.size(); ++t) {
+        const std::size_t i = static_cast<std::size_t>(first) + 3 * t;
+        const Vector4& a = positions[static_cast<std::size_t>(indices[i])];
+        const Vector4& b = positions[static_cast<std::size_t>(indices[i + 1])];
+        const Vector4& c = positions[static_cast<std::size_t>(indices[i + 2])];
+        volumes[static_cast<std::size_t>(pieces[t])] +=
+            double{a.x()} * (double{b.y()} * c.z() - double{b.z()} * c.y()) -
             double{a.y()} * (double{b.x()} * c.z() - double{b.z()} * c.x()) +
             double{a.z()} * (double{b.x()} * c.y() - double{b.y()} * c.x());
     }
-    return volume > 0.0;
+    return std::all_of(volumes.begin(), volumes.end(), [](double volume) { return volume > 0.0; });
 }
 
 namespace {

@@ -20,7 +20,8 @@ struct BoundingSphere {
 
 // Whether the triangles of indices [first, first + count) form closed surfaces (every edge run
 // once each way, see everyEdgeHasReversedTwin) whose front faces, counter-clockwise, face out:
-// together they enclose a positive volume.
+// no edge is shared by more than two triangles, and each edge-connected piece encloses a positive
+// volume (one facing in may not hide behind a larger one facing out).
 bool isClosedFacingOut(const MeshData& mesh, int first, int count);
 
 // About the vertices of a range that isClosedFacingOut accepts.

@@ -14,6 +14,27 @@ const Vector4 X(1, 0, 0, 1);
 const Vector4 Y(0, 1, 0, 1);
 const Vector4 Z(0, 0, 1, 1);
 
+// The tetrahedron O, X, Y, Z stretched by `size` along each axis and moved by `at`; facing out
+// unless `inward` or a mirroring size turns it.
+std::vector<Vector4> tetrahedron(const Vector4& at, const Vector4& size, bool inward)
+{
+    const std::vector<Vector4> outward = {O, Y, X, O, X, Z, O, Z, Y, X, Y, Z};
+    std::vector<Vector4> corners;
+    for (std::size_t i = 0; i < outward.size(); ++i) {
+        // Swapping each triangle's last two corners turns it inside out.
+        const std::size_t k = !inward || i % 3 == 0 ? i : i % 3 == 1 ? i + 1 : i - 1;
+        const Vector4& p = outward[k];
+        corners.push_back(Vector4(p.x() * size.x(), p.y() * size.y(), p.z() * size.z(), 1).add(at));
+    }
+    return corners;
+}
+
+std::vector<Vector4> joined(std::vector<Vector4> a, const std::vector<Vector4>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 MeshData triangles(const std::vector<Vector4>& corners)
 {
     MeshData mesh;
@@ -41,6 +62,14 @@ TEST(CopyCullingTest, OnlyClosedSurfacesFacingOutQualify)
         {"the same facing in", {O, X, Y, O, Z, X, O, Y, Z, X, Z, Y}, false},
         {"open: a face missing", {O, Y, X, O, X, Z, O, Z, Y}, false},
         {"a card and its reversed twin, enclosing nothing", {O, X, Y, O, Y, X}, false},
+        {"two apart, both facing out",
+            joined(tetrahedron(O, {1, 1, 1, 0}, false), tetrahedron({5, 0, 0, 1}, {1, 1, 1, 0}, false)), true},
+        {"two apart, the larger facing out and the smaller in",
+            joined(tetrahedron(O, {2, 2, 2, 0}, false), tetrahedron({5, 0, 0, 1}, {1, 1, 1, 0}, true)), false},
+        // The inward one, (1, 1, 0) less the unit tetrahedron's x and y, shares the edge from X to
+        // Y with the outward one, three times its volume.
+        {"the larger facing out, the smaller facing in along an edge of it",
+            joined(tetrahedron(O, {1, 1, 3, 0}, false), tetrahedron({1, 1, 0, 1}, {-1, -1, 1, 0}, true)), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
