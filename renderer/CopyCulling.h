@@ -32,8 +32,9 @@ BoundingSphere boundingSphere(const MeshData& mesh);
 // Whether the matrix turns front faces into back faces: its upper 3 x 3 has a negative determinant.
 bool mirrors(const Matrix& model);
 
-// How much the matrix lengthens a vector at most along its axes: a sphere's radius under it.
-float largestAxisScale(const Matrix& model);
+// The most that the matrix's upper 3 x 3 lengthens any vector (its spectral norm), rounded up: a
+// sphere's radius grows by no more under it. Under a shear that exceeds every column's length.
+float largestStretch(const Matrix& model);
 
 // The six planes of the frustum that the product of a projection and a view spans, normalised.
 class Frustum {
