@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "renderer/ReversedTwins.h"
@@ -11,19 +12,26 @@ bool isClosedFacingOut(const MeshData& mesh, int first, int count)
     if (!everyEdgeHasReversedTwin(mesh, first, count)) {
         return false;
     }
+    const std::vector<int> pieces = edgeConnectedPieces(mesh, first, count);
+    if (pieces.empty()) {
+        return false;
+    }
     const std::vector<int>& indices = mesh.indices();
     const std::vector<Vector4>& positions = mesh.positions();
-    // Six times the signed volume: each triangle's tetrahedron with the origin.
-    double volume = 0.0;
-    for (int i = first; i < first + count; i += 3) {
-        const Vector4& a = positions[static_cast<std::size_t>(indices[static_cast<std::size_t>(i)])];
-        const Vector4& b = positions[static_cast<std::size_t>(indices[static_cast<std::size_t>(i + 1)])];
-        const Vector4& c = positions[static_cast<std::size_t>(indices[static_cast<std::size_t>(i + 2)])];
-        volume += double{a.x()} * (double{b.y()} * c.z() - double{b.z()} * c.y()) -
+    // Six times each piece's signed volume: the sum of its triangles' tetrahedra with the origin,
+    // which does not depend on where the origin lies since each piece is closed.
+    std::vector<double> volumes(static_cast<std::size_t>(*std::max_element(pieces.begin(), pieces.end()) + 1), 0.0);
+    for (std::size_t t = 0; t < pieces.size(); ++t) {
+        const std::size_t i = static_cast<std::size_t>(first) + 3 * t;
+        const Vector4& a = positions[static_cast<std::size_t>(indices[i])];
+        const Vector4& b = positions[static_cast<std::size_t>(indices[i + 1])];
+        const Vector4& c = positions[static_cast<std::size_t>(indices[i + 2])];
+        volumes[static_cast<std::size_t>(pieces[t])] +=
+            double{a.x()} * (double{b.y()} * c.z() - double{b.z()} * c.y()) -
             double{a.y()} * (double{b.x()} * c.z() - double{b.z()} * c.x()) +
             double{a.z()} * (double{b.x()} * c.y() - double{b.y()} * c.x());
     }
-    return volume > 0.0;
+    return std::all_of(volumes.begin(), volumes.end(), [](double volume) { return volume > 0.0; });
 }
 
 namespace {
@@ -87,7 +95,7 @@ float nearPlaneReach(const Matrix& projection)
 bool eyeClearOfCopies(const Vector4& eye, float reach, const BoundingSphere& sphere, const Matrix& model,
     const float* offsets, int copies)
 {
-    const float clearance = sphere.radius * largestAxisScale(model) + reach;
+    const float clearance = sphere.radius * largestStretch(model) + reach;
     const Vector4 centre = model.transform(sphere.centre);
     for (int i = 0; i < (offsets != nullptr ? copies : 1); ++i) {
         const Vector4 moved = offsets != nullptr
@@ -100,13 +108,44 @@ bool eyeClearOfCopies(const Vector4& eye, float reach, const BoundingSphere& sph
     return true;
 }
 
-float largestAxisScale(const Matrix& model)
+float largestStretch(const Matrix& model)
 {
-    float scale = 0.0f;
-    for (int c = 0; c < 3; ++c) {
-        scale = std::max(scale, Vector4(model.at(0, c), model.at(1, c), model.at(2, c), 0.0f).length());
+    // The square of the stretch is the largest eigenvalue of M = A^T A, A the upper 3 x 3. Products
+    // of floats are exact in double, so M carries only the rounding of its sums.
+    double m[3][3];
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            m[r][c] = 0.0;
+            for (int k = 0; k < 3; ++k) {
+                m[r][c] += double{model.at(k, r)} * model.at(k, c);
+            }
+        }
     }
-    return scale;
+    // A symmetric 3 x 3 has the eigenvalues q + 2 p cos(phi + 2 pi k / 3): q their mean, p^2 a sixth
+    // of the squared norm of D = M - q I, phi = acos(det(D / p) / 2) / 3 in [0, pi / 3]; k = 0 gives
+    // the largest.
+    const double q = (m[0][0] + m[1][1] + m[2][2]) / 3.0;
+    const double d[3][3] = {{m[0][0] - q, m[0][1], m[0][2]}, {m[1][0], m[1][1] - q, m[1][2]},
+        {m[2][0], m[2][1], m[2][2] - q}};
+    double squares = 0.0;
+    for (const auto& row : d) {
+        for (double term : row) {
+            squares += term * term;
+        }
+    }
+    const double p = std::sqrt(squares / 6.0);
+    double largest = q;
+    if (p > 0.0) {
+        const double determinant = d[0][0] * (d[1][1] * d[2][2] - d[1][2] * d[2][1]) -
+            d[0][1] * (d[1][0] * d[2][2] - d[1][2] * d[2][0]) + d[0][2] * (d[1][0] * d[2][1] - d[1][1] * d[2][0]);
+        const double half = std::clamp(determinant / (p * p * p) / 2.0, -1.0, 1.0);
+        largest = q + 2.0 * p * std::cos(std::acos(half) / 3.0);
+    }
+    // Rounding moves the computed eigenvalue by well under a part in ten million of it, most where
+    // two eigenvalues meet and acos is steep; the margin covers that, and the float is rounded up.
+    const double stretch = std::sqrt(std::max(largest, 0.0) * (1.0 + 1e-6));
+    const float rounded = static_cast<float>(stretch);
+    return rounded < stretch ? std::nextafter(rounded, std::numeric_limits<float>::infinity()) : rounded;
 }
 
 Frustum::Frustum(const Matrix& projectionView)
@@ -139,7 +178,7 @@ void VisibleCopies::select(const BoundingSphere& sphere, const Matrix& model, co
 {
     const Frustum frustum(projectionView);
     const Vector4 centre = model.transform(sphere.centre);
-    const float radius = sphere.radius * largestAxisScale(model);
+    const float radius = sphere.radius * largestStretch(model);
     count_ = 0;
     for (int i = 0; i < std::min(count, MAX_INSTANCE_OFFSETS); ++i) {
         const float* offset = offsets + 3 * i;

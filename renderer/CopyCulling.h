@@ -20,7 +20,8 @@ struct BoundingSphere {
 
 // Whether the triangles of indices [first, first + count) form closed surfaces (every edge run
 // once each way, see everyEdgeHasReversedTwin) whose front faces, counter-clockwise, face out:
-// together they enclose a positive volume.
+// no edge is shared by more than two triangles, and each edge-connected piece encloses a positive
+// volume (one facing in may not hide behind a larger one facing out).
 bool isClosedFacingOut(const MeshData& mesh, int first, int count);
 
 // About the vertices of a range that isClosedFacingOut accepts.
@@ -31,8 +32,9 @@ BoundingSphere boundingSphere(const MeshData& mesh);
 // Whether the matrix turns front faces into back faces: its upper 3 x 3 has a negative determinant.
 bool mirrors(const Matrix& model);
 
-// How much the matrix lengthens a vector at most along its axes: a sphere's radius under it.
-float largestAxisScale(const Matrix& model);
+// The most that the matrix's upper 3 x 3 lengthens any vector (its spectral norm), rounded up: a
+// sphere's radius grows by no more under it. Under a shear that exceeds every column's length.
+float largestStretch(const Matrix& model);
 
 // The six planes of the frustum that the product of a projection and a view spans, normalised.
 class Frustum {

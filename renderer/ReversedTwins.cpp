@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <numeric>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -52,6 +54,13 @@ Point point(const MeshData& mesh, std::size_t vertex)
     return {bits(p.x()), bits(p.y()), bits(p.z())};
 }
 
+// The positions of the triangle whose three indices start at `i`.
+std::array<Point, 3> trianglePoints(const MeshData& mesh, std::vector<int>::const_iterator i)
+{
+    return {point(mesh, static_cast<std::size_t>(i[0])), point(mesh, static_cast<std::size_t>(i[1])),
+        point(mesh, static_cast<std::size_t>(i[2]))};
+}
+
 // Whether [first, first + count) of the index list is whole triangles of vertices that every
 // vertex list holds.
 bool holdsTriangles(const MeshData& mesh, int first, int count)
@@ -64,6 +73,18 @@ bool holdsTriangles(const MeshData& mesh, int first, int count)
     const auto begin = indices.begin() + first;
     return std::none_of(begin, begin + count,
         [vertices](int v) { return v < 0 || static_cast<std::size_t>(v) >= vertices; });
+}
+
+// The root of a triangle's piece in a forest of parent links, each root its own parent; halves
+// the path on the way.
+int rootOf(std::vector<int>& parents, int triangle)
+{
+    while (parents[static_cast<std::size_t>(triangle)] != triangle) {
+        int& parent = parents[static_cast<std::size_t>(triangle)];
+        parent = parents[static_cast<std::size_t>(parent)];
+        triangle = parent;
+    }
+    return triangle;
 }
 
 } // namespace
@@ -104,9 +125,8 @@ bool everyEdgeHasReversedTwin(const MeshData& mesh, int first, int count)
     edges.reserve(static_cast<std::size_t>(count));
     reversed.reserve(static_cast<std::size_t>(count));
     for (auto i = begin; i != begin + count; i += 3) {
-        const Point corners[3] = {point(mesh, static_cast<std::size_t>(i[0])), point(mesh, static_cast<std::size_t>(i[1])),
-            point(mesh, static_cast<std::size_t>(i[2]))};
-        for (int c = 0; c < 3; ++c) {
+        const std::array<Point, 3> corners = trianglePoints(mesh, i);
+        for (std::size_t c = 0; c < 3; ++c) {
             const Point& from = corners[c];
             const Point& to = corners[(c + 1) % 3];
             edges.push_back({from, to});
@@ -118,4 +138,47 @@ bool everyEdgeHasReversedTwin(const MeshData& mesh, int first, int count)
     std::sort(edges.begin(), edges.end());
     std::sort(reversed.begin(), reversed.end());
     return edges == reversed;
+}
+
+std::vector<int> edgeConnectedPieces(const MeshData& mesh, int first, int count)
+{
+    if (!holdsTriangles(mesh, first, count)) {
+        return {};
+    }
+    const auto begin = mesh.indices().begin() + first;
+    const int triangles = count / 3;
+    // Each edge of each triangle, its corners in ascending order whichever way it runs.
+    std::vector<std::pair<Edge, int>> sides;
+    sides.reserve(static_cast<std::size_t>(count));
+    for (int t = 0; t < triangles; ++t) {
+        const std::array<Point, 3> corners = trianglePoints(mesh, begin + 3 * t);
+        for (std::size_t c = 0; c < 3; ++c) {
+            const auto [low, high] = std::minmax(corners[c], corners[(c + 1) % 3]);
+            sides.push_back({{low, high}, t});
+        }
+    }
+    std::sort(sides.begin(), sides.end());
+    std::vector<int> parents(static_cast<std::size_t>(triangles));
+    std::iota(parents.begin(), parents.end(), 0);
+    for (auto side = sides.begin(); side != sides.end();) {
+        const auto end = std::find_if(side, sides.end(), [&](const auto& s) { return s.first != side->first; });
+        if (end - side > 2) {
+            return {};
+        }
+        if (end - side == 2) {
+            parents[static_cast<std::size_t>(rootOf(parents, side[0].second))] = rootOf(parents, side[1].second);
+        }
+        side = end;
+    }
+    std::vector<int> pieces(static_cast<std::size_t>(triangles));
+    std::vector<int> numberOfRoot(static_cast<std::size_t>(triangles), -1);
+    int numbered = 0;
+    for (int t = 0; t < triangles; ++t) {
+        int& number = numberOfRoot[static_cast<std::size_t>(rootOf(parents, t))];
+        if (number < 0) {
+            number = numbered++;
+        }
+        pieces[static_cast<std::size_t>(t)] = number;
+    }
+    return pieces;
 }

@@ -154,7 +154,8 @@ void main()
     vec4 diffuse = texelFetch(diffuseTexture, pixel, 0);
     vec3 p = texelFetch(positionTexture, pixel, 0).xyz;
     vec3 n = normalize(texelFetch(normalTexture, pixel, 0).xyz);
-    // The occlusion is sampled, not fetched: any size of it covers the screen.
+    // The occlusion has the G-buffer's size (its target borrows the G-buffer's depth), so the
+    // nearest texel at the pixel's centre is the pixel's own.
     float occlusion = texture(ssaoTexture, gl_FragCoord.xy / vec2(textureSize(diffuseTexture, 0))).r;
     vec3 cameraMap, map, fromCubeLight;
     shadowCoordinates(p, cameraMap, map, fromCubeLight);

@@ -5,6 +5,7 @@
 
 #include "app/UpdateInterface.h"
 #include "model/src/fbxloader/FbxLoader.h"
+#include "model/src/texture/TextureManager.h"
 #include "platform/fbx/Scene.h"
 #include "renderer/Model.h"
 
@@ -36,11 +37,7 @@ void Model::addTexture(std::string path, int vertexCount) { textures_.push_back(
 
 void Model::addLayeredTextures(std::vector<std::string> names, int vertexCount)
 {
-    std::string key = "Layered";
-    for (const std::string& name : names) {
-        key += ";" + name;
-    }
-    textures_.push_back({std::move(key), vertexCount});
+    textures_.push_back({TextureManager::layeredKey(names), vertexCount});
 }
 
 void Model::addColliderTriangle(ColliderTriangle triangle) { collider_.addTriangle(triangle); }

@@ -173,7 +173,7 @@ TEST_F(FbxLoaderTest, NormalsByPolygonVertexCoverControlPointsUpToTheLargestUsed
               (std::vector<Float4>{{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 0, 1}, {0, 0, 1, 1}, {0, 1, 0, 1}}));
 }
 
-TEST_F(FbxLoaderTest, MaterialRunsGiveTheCountsInTheOrderOfTheNodesMaterials)
+TEST_F(FbxLoaderTest, MaterialIndicesGroupTheCornersInTheOrderOfTheNodesMaterials)
 {
     const struct {
         std::vector<int> polygonMaterials;

@@ -1,6 +1,9 @@
 // The show's own tree and collider files loaded into a Model, checked against Assimp's reading.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
+#include "renderer/CopyCulling.h"
 #include "renderer/ReversedTwins.h"
 #include "tests/gl/LoaderFixtures.h"
 #include "tests/gl/ModelFileFolder.h"
@@ -64,6 +67,18 @@ TEST_F(TreeModelLoadTest, TheLeafCardsAreTwoSidedAndTheBarkIsNot)
     ASSERT_EQ(list.size(), 2u);
     EXPECT_FALSE(everyTriangleHasReversedTwin(tree->meshData(), 0, list[0].second));
     EXPECT_TRUE(everyTriangleHasReversedTwin(tree->meshData(), list[0].second, list[1].second));
+}
+
+// The trunk and its four branches are five closed tubes facing out, so the forward pass may cull
+// the bark's back faces.
+TEST_F(TreeModelLoadTest, TheBarkIsFiveClosedTubesFacingOut)
+{
+    const std::vector<Entry> list = entries(*tree);
+    ASSERT_EQ(list.size(), 2u);
+    const std::vector<int> pieces = edgeConnectedPieces(tree->meshData(), 0, list[0].second);
+    ASSERT_FALSE(pieces.empty());
+    EXPECT_EQ(*std::max_element(pieces.begin(), pieces.end()), 4);
+    EXPECT_TRUE(isClosedFacingOut(tree->meshData(), 0, list[0].second));
 }
 
 TEST_F(TreeModelLoadTest, TrianglesAndWorldBoundsAgreeWithAssimp)

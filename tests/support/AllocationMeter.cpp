@@ -1,5 +1,6 @@
-// The blocks of operator new and delete, counted per thread by the sizes malloc reports, so that a
-// block freed by another family or thread than the one that made it is still counted right.
+// The blocks of operator new and delete, counted per thread by the sizes malloc reports, whatever
+// size or alignment a form of delete passes. A block that another thread frees stays held in its
+// maker's count and lowers the freeing thread's.
 #include "tests/support/AllocationMeter.h"
 
 #include <cstdint>

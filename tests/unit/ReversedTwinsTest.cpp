@@ -188,3 +188,33 @@ TEST(ReversedTwinsTest, AClosedSurfaceRunsEveryEdgeOnceEachWay)
     EXPECT_FALSE(everyEdgeHasReversedTwin(shared, 3, 36));
     EXPECT_FALSE(everyEdgeHasReversedTwin(shared, 0, 35));
 }
+
+TEST(ReversedTwinsTest, PiecesAreTheTrianglesThatMeetAlongEdges)
+{
+    // Two cubes apart, their triangles interleaved: the second cube one to the right.
+    std::vector<Corner> corners;
+    const std::vector<Corner> left = cube(-1, -1);
+    for (std::size_t t = 0; t < 12; ++t) {
+        for (std::size_t c = 0; c < 3; ++c) {
+            corners.push_back(left[3 * t + c]);
+        }
+        for (std::size_t c = 0; c < 3; ++c) {
+            Corner right = left[3 * (11 - t) + c];
+            right.position = right.position.add(Vector4(2, 0, 0, 0));
+            corners.push_back(right);
+        }
+    }
+    const MeshData two = mesh(corners);
+    std::vector<int> alternating;
+    for (int t = 0; t < 24; ++t) {
+        alternating.push_back(t % 2);
+    }
+    EXPECT_EQ(edgeConnectedPieces(two, 0, 72), alternating);
+    EXPECT_EQ(edgeConnectedPieces(two, 6, 12), (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_TRUE(edgeConnectedPieces(two, 0, 71).empty());
+
+    // A card and its reversed twin: four triangles meet along the diagonal.
+    const MeshData card =
+        mesh({A, B, C, B, D, C, flipped(C), flipped(B), flipped(A), flipped(D), flipped(B), flipped(C)});
+    EXPECT_TRUE(edgeConnectedPieces(card, 0, 12).empty());
+}

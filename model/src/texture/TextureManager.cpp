@@ -49,12 +49,3 @@ LayeredTexture* TextureManager::getLayered(std::string key)
 {
     return layeredSets_[key].get();
 }
-
-std::string TextureManager::layeredKey(const std::vector<std::string>& names)
-{
-    std::string key = "Layered";
-    for (const std::string& name : names) {
-        key += name;
-    }
-    return key;
-}

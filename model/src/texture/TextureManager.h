@@ -26,8 +26,16 @@ public:
     Texture* get(std::string path);
     LayeredTexture* getLayered(std::string key);
 
-    // "Layered" followed by the names with nothing between them.
-    static std::string layeredKey(const std::vector<std::string>& names);
+    // "Layered" followed by the names with nothing between them. Defined here, so that a build
+    // without the cache's textures (the loader fuzzer's) makes the same keys.
+    static std::string layeredKey(const std::vector<std::string>& names)
+    {
+        std::string key = "Layered";
+        for (const std::string& name : names) {
+            key += name;
+        }
+        return key;
+    }
 
 private:
     TextureManager() = default;
