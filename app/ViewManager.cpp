@@ -6,7 +6,7 @@
 #include <GLFW/glfw3.h>
 
 #include "app/MasterClock.h"
-#include "renderer/Model.h"
+#include "renderer/drawables/Model.h"
 
 namespace {
 

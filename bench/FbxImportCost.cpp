@@ -12,7 +12,7 @@
 #include "platform/fbx/Importer.h"
 #include "platform/fbx/Manager.h"
 #include "platform/fbx/Scene.h"
-#include "renderer/Model.h"
+#include "renderer/drawables/Model.h"
 
 #include <GLFW/glfw3.h>
 

@@ -2,7 +2,7 @@
 
 #include "app/MasterClock.h"
 #include "model/src/texture/TextureManager.h"
-#include "renderer/NeighbourTexture.h"
+#include "renderer/textures/NeighbourTexture.h"
 
 namespace {
 

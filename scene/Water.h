@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/gl/GlLoader.h"
-#include "renderer/Effect.h"
+#include "renderer/drawables/Effect.h"
 
 class Texture;
 class ViewBroadcaster;

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "renderer/Model.h"
+#include "renderer/drawables/Model.h"
 #include "tests/fuzz/FuzzImport.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "model/src/fbxloader/FbxLoader.h"
 #include "model/src/texture/TextureManager.h"
 #include "platform/fbx/Scene.h"
-#include "renderer/Model.h"
+#include "renderer/drawables/Model.h"
 
 UpdateInterface::UpdateInterface() = default;
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "renderer/ClearTexels.h"
+#include "renderer/textures/ClearTexels.h"
 #include "tests/gl/UniformValues.h"
 
 namespace {

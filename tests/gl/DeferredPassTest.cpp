@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "model/src/texture/TextureManager.h"
-#include "renderer/DeferredPass.h"
-#include "renderer/DeferredShader.h"
+#include "renderer/passes/DeferredPass.h"
+#include "renderer/programs/DeferredShader.h"
 #include "tests/gl/GlFixtures.h"
 #include "tests/gl/PassPrograms.h"
 #include "tests/gl/PassScene.h"

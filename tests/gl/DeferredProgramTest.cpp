@@ -7,7 +7,7 @@
 
 #include "app/Matrix.h"
 #include "app/Vector4.h"
-#include "renderer/LightingQuads.h"
+#include "renderer/passes/LightingQuads.h"
 #include "tests/gl/GlScope.h"
 #include "tests/gl/ProgramFromFiles.h"
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/ViewBroadcaster.h"
-#include "renderer/DirectionalShadows.h"
+#include "renderer/passes/DirectionalShadows.h"
 #include "tests/gl/GlReadback.h"
 #include "tests/gl/LightFixtures.h"
 #include "tests/gl/ShadowFixtures.h"

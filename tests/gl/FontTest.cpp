@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "renderer/Font.h"
+#include "renderer/font/Font.h"
 #include "tests/gl/GlFixtures.h"
 #include "tests/gl/ImageFiles.h"
 #include "tests/gl/ProgramFolder.h"

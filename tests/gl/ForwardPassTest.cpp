@@ -11,9 +11,9 @@
 
 #include "app/ViewBroadcaster.h"
 #include "model/src/texture/TextureManager.h"
-#include "renderer/ForwardPass.h"
-#include "renderer/ForwardShader.h"
-#include "renderer/Model.h"
+#include "renderer/passes/ForwardPass.h"
+#include "renderer/programs/ForwardShader.h"
+#include "renderer/drawables/Model.h"
 #include "tests/gl/GlFixtures.h"
 #include "tests/gl/ImageFiles.h"
 #include "tests/gl/PassPrograms.h"

@@ -1,8 +1,8 @@
 // The G-buffer's attachments and formats as the driver reports them, and its failure line.
 #include <gtest/gtest.h>
 
-#include "renderer/FramebufferStatus.h"
-#include "renderer/GBuffer.h"
+#include "renderer/targets/FramebufferStatus.h"
+#include "renderer/targets/GBuffer.h"
 #include "tests/gl/GlFixtures.h"
 #include "tests/support/OutputCapture.h"
 

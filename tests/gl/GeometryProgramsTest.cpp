@@ -6,7 +6,7 @@
 
 #include "app/Matrix.h"
 #include "app/Vector4.h"
-#include "renderer/WaterPlane.h"
+#include "renderer/drawables/WaterPlane.h"
 #include "tests/gl/GlScope.h"
 #include "tests/gl/ProgramFromFiles.h"
 

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "model/src/texture/Texture.h"
-#include "renderer/IsotropicSampler.h"
+#include "renderer/textures/IsotropicSampler.h"
 #include "tests/gl/GlFixtures.h"
 #include "tests/gl/ImageFiles.h"
 #include "tests/support/TempDirectory.h"

@@ -6,7 +6,7 @@
 
 #include "app/ViewBroadcaster.h"
 #include "model/src/texture/Texture.h"
-#include "renderer/Model.h"
+#include "renderer/drawables/Model.h"
 #include "scene/Landscape.h"
 #include "scene/TreePlacement.h"
 #include "tests/gl/ProgramFolder.h"

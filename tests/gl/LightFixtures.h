@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/TransformBlock.h"
-#include "renderer/Light.h"
+#include "renderer/drawables/Light.h"
 #include "tests/gl/ProgramFolder.h"
 
 // "fireShader" stage files that use time, farPlane, fireType, fireColor, mv, p and

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "renderer/Model.h"
+#include "renderer/drawables/Model.h"
 #include "tools/fbxwriter/FbxWriter.h"
 
 using Float4 = std::array<float, 4>;

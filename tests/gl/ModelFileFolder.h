@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/ViewBroadcaster.h"
-#include "renderer/Model.h"
+#include "renderer/drawables/Model.h"
 #include "tests/gl/ProgramFolder.h"
 #include "tools/fbxwriter/FbxWriter.h"
 

@@ -5,7 +5,7 @@
 
 #include "app/ViewBroadcaster.h"
 #include "model/src/texture/TextureManager.h"
-#include "renderer/Model.h"
+#include "renderer/drawables/Model.h"
 #include "tests/gl/ProgramFolder.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "renderer/NeighbourTexture.h"
+#include "renderer/textures/NeighbourTexture.h"
 #include "tests/gl/GlFixtures.h"
 #include "tests/gl/GlScope.h"
 

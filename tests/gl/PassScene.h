@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "app/ViewManager.h"
-#include "renderer/DeferredPass.h"
-#include "renderer/DirectionalShadows.h"
-#include "renderer/Light.h"
-#include "renderer/PointShadows.h"
-#include "renderer/SsaoPass.h"
+#include "renderer/passes/DeferredPass.h"
+#include "renderer/passes/DirectionalShadows.h"
+#include "renderer/drawables/Light.h"
+#include "renderer/passes/PointShadows.h"
+#include "renderer/passes/SsaoPass.h"
 
 struct PassScene {
     ViewManager* camera;

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/ViewBroadcaster.h"
-#include "renderer/PointShadows.h"
+#include "renderer/passes/PointShadows.h"
 #include "tests/gl/GlFixtures.h"
 #include "tests/gl/GlReadback.h"
 #include "tests/gl/LightFixtures.h"

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "renderer/Shader.h"
+#include "renderer/programs/Shader.h"
 #include "tests/support/OutputCapture.h"
 #include "tests/support/TempDirectory.h"
 

@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "renderer/DebugShader.h"
-#include "renderer/Shader.h"
+#include "renderer/programs/DebugShader.h"
+#include "renderer/programs/Shader.h"
 #include "tests/gl/GlFixtures.h"
 #include "tests/support/OutputCapture.h"
 #include "tests/support/TempDirectory.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "renderer/CubeShadowMap.h"
+#include "renderer/targets/CubeShadowMap.h"
 #include "tests/gl/GlReadback.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "model/src/MeshData.h"
-#include "renderer/Model.h"
+#include "renderer/drawables/Model.h"
 
 class CubeShadowMap;
 class ViewBroadcaster;

@@ -2,8 +2,8 @@
 // face matrices.
 #include <gtest/gtest.h>
 
-#include "renderer/CubeShadowMap.h"
-#include "renderer/ShadowMap.h"
+#include "renderer/targets/CubeShadowMap.h"
+#include "renderer/targets/ShadowMap.h"
 #include "tests/gl/GlFixtures.h"
 #include "tests/gl/GlReadback.h"
 #include "tests/support/OutputCapture.h"

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "app/ViewBroadcaster.h"
-#include "renderer/DirectionalShadows.h"
-#include "renderer/PointShadows.h"
+#include "renderer/passes/DirectionalShadows.h"
+#include "renderer/passes/PointShadows.h"
 #include "scene/Water.h"
 #include "tests/gl/GlReadback.h"
 #include "tests/gl/LightFixtures.h"

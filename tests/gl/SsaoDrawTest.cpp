@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "renderer/GBuffer.h"
-#include "renderer/SSAOShader.h"
-#include "renderer/SsaoPass.h"
+#include "renderer/targets/GBuffer.h"
+#include "renderer/programs/SSAOShader.h"
+#include "renderer/passes/SsaoPass.h"
 #include "tests/gl/GlFixtures.h"
 #include "tests/gl/PassPrograms.h"
 #include "tests/gl/PassScene.h"

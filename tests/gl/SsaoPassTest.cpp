@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "renderer/SsaoPass.h"
+#include "renderer/passes/SsaoPass.h"
 #include "tests/gl/GlFixtures.h"
 #include "tests/gl/ProgramFolder.h"
 #include "tests/gl/PassPrograms.h"

@@ -8,9 +8,9 @@
 
 #include "app/ViewBroadcaster.h"
 #include "model/src/texture/TextureManager.h"
-#include "renderer/Model.h"
-#include "renderer/StaticShader.h"
-#include "renderer/WaterPlane.h"
+#include "renderer/drawables/Model.h"
+#include "renderer/programs/StaticShader.h"
+#include "renderer/drawables/WaterPlane.h"
 #include "tests/gl/GlFixtures.h"
 #include "tests/gl/GlScope.h"
 #include "tests/gl/ImageFiles.h"

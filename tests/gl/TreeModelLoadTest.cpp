@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "renderer/CopyCulling.h"
-#include "renderer/ReversedTwins.h"
+#include "renderer/passes/CopyCulling.h"
+#include "renderer/passes/ReversedTwins.h"
 #include "tests/gl/LoaderFixtures.h"
 #include "tests/gl/ModelFileFolder.h"
 #include "tests/unit/AssimpSummary.h"

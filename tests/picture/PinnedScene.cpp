@@ -6,7 +6,7 @@
 #include "app/Listeners.h"
 #include "app/MainLoop.h"
 #include "app/ViewManager.h"
-#include "renderer/Light.h"
+#include "renderer/drawables/Light.h"
 #include "scene/SceneManager.h"
 #include "scene/Water.h"
 #include "tests/support/OutputCapture.h"

@@ -7,7 +7,7 @@
 
 #include "app/ViewManager.h"
 #include "app/MasterClock.h"
-#include "renderer/Model.h"
+#include "renderer/drawables/Model.h"
 #include "tests/support/OutputCapture.h"
 
 namespace {

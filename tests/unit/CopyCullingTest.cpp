@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "renderer/CopyCulling.h"
+#include "renderer/passes/CopyCulling.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "renderer/Effect.h"
+#include "renderer/drawables/Effect.h"
 
 TEST(DayTimeTest, TwelveThousandTicksOfFiveMillisecondsMakeOneDay)
 {

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "renderer/FontDescription.h"
+#include "renderer/font/FontDescription.h"
 #include "tests/support/TempDirectory.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "renderer/ReversedTwins.h"
+#include "renderer/passes/ReversedTwins.h"
 
 namespace {
 

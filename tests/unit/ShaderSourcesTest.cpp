@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "renderer/ComputeShader.h"
-#include "renderer/LightingUniforms.h"
-#include "renderer/Model.h"
-#include "renderer/SsaoSamples.h"
+#include "renderer/programs/ComputeShader.h"
+#include "renderer/programs/LightingUniforms.h"
+#include "renderer/drawables/Model.h"
+#include "renderer/passes/SsaoSamples.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The ambient-occlusion kernel and rotation tile: known figures, repeatability and bounds.
 #include <gtest/gtest.h>
 
-#include "renderer/SsaoSamples.h"
+#include "renderer/passes/SsaoSamples.h"
 
 namespace {
 

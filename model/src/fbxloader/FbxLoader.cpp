@@ -21,7 +21,7 @@
 #include "platform/fbx/FileTexture.h"
 #include "platform/fbx/LayeredTexture.h"
 #include "platform/fbx/SurfaceMaterial.h"
-#include "renderer/Model.h"
+#include "renderer/drawables/Model.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "app/MasterClock.h"
 #include "model/src/fbxloader/FbxLoader.h"
 #include "platform/fbx/Scene.h"
-#include "renderer/DebugShader.h"
-#include "renderer/Model.h"
-#include "renderer/StaticShader.h"
+#include "renderer/programs/DebugShader.h"
+#include "renderer/drawables/Model.h"
+#include "renderer/programs/StaticShader.h"
 
 namespace {
 

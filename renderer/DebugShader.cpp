@@ -1,8 +1,0 @@
-// The debug program: a Shader built from its name alone.
-#include "renderer/DebugShader.h"
-
-#include <utility>
-
-DebugShader::DebugShader(std::string name) : Shader(std::move(name), "")
-{
-}
