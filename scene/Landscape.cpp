@@ -4,9 +4,9 @@
 
 #include "app/ViewBroadcaster.h"
 #include "model/src/texture/TextureManager.h"
-#include "renderer/textures/GroundLayers.h"
 #include "renderer/drawables/Model.h"
 #include "renderer/programs/StaticShader.h"
+#include "renderer/textures/GroundLayers.h"
 #include "scene/Terrain.h"
 #include "scene/TreePlacement.h"
 

@@ -7,8 +7,8 @@
 
 #include "platform/gl/GlLoader.h"
 #include "renderer/font/FontDescription.h"
-#include "renderer/programs/FontShader.h"
 #include "renderer/font/Glyph.h"
+#include "renderer/programs/FontShader.h"
 
 // Vertices per buffer: 10922 whole characters.
 constexpr int FONT_CAPACITY = 65536;

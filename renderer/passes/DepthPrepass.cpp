@@ -1,8 +1,8 @@
 #include "renderer/passes/DepthPrepass.h"
 
-#include "renderer/programs/MatrixUniforms.h"
 #include "renderer/drawables/Model.h"
 #include "renderer/drawables/WaterPlane.h"
+#include "renderer/programs/MatrixUniforms.h"
 
 DepthPrepass::DepthPrepass(const std::string& vertexName) : Shader(vertexName, "depthOnly")
 {

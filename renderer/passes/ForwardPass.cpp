@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "model/src/texture/Texture.h"
-#include "renderer/textures/ClearTexels.h"
-#include "renderer/passes/CopyCulling.h"
 #include "renderer/drawables/Model.h"
+#include "renderer/passes/CopyCulling.h"
+#include "renderer/textures/ClearTexels.h"
 #include "renderer/textures/TextureUnits.h"
 
 ForwardPass::ForwardPass()

@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "renderer/drawables/Light.h"
-#include "renderer/programs/MatrixUniforms.h"
 #include "renderer/drawables/Model.h"
+#include "renderer/programs/MatrixUniforms.h"
 
 namespace {
 

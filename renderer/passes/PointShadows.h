@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "app/Matrix.h"
-#include "renderer/targets/CubeShadowMap.h"
 #include "renderer/programs/Shader.h"
+#include "renderer/targets/CubeShadowMap.h"
 
 class Light;
 class Model;

@@ -4,9 +4,9 @@
 
 #include <array>
 
-#include "renderer/programs/SSAOShader.h"
 #include "renderer/passes/SsaoBlur.h"
 #include "renderer/passes/SsaoSamples.h"
+#include "renderer/programs/SSAOShader.h"
 
 class GBuffer;
 class ViewManager;

@@ -1,9 +1,9 @@
 // One dispatch of the occlusion blur over the fixed 1920 x 1080 target.
 #include "renderer/programs/ComputeShader.h"
 
-#include "renderer/targets/GBuffer.h"
 #include "renderer/passes/SsaoBlur.h"
 #include "renderer/passes/SsaoPass.h"
+#include "renderer/targets/GBuffer.h"
 #include "renderer/textures/TextureBinding.h"
 #include "renderer/textures/TextureUnits.h"
 

@@ -5,11 +5,11 @@
 #include "app/ViewManager.h"
 #include "model/src/texture/TextureManager.h"
 #include "renderer/passes/DirectionalShadows.h"
-#include "renderer/programs/EffectShader.h"
-#include "renderer/targets/GBuffer.h"
 #include "renderer/passes/LightingQuads.h"
 #include "renderer/passes/PointShadows.h"
 #include "renderer/passes/SsaoPass.h"
+#include "renderer/programs/EffectShader.h"
+#include "renderer/targets/GBuffer.h"
 #include "renderer/textures/TextureBinding.h"
 #include "renderer/textures/TextureUnits.h"
 

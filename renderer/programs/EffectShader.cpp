@@ -6,10 +6,10 @@
 #include "app/TransformBlock.h"
 #include "renderer/drawables/Effect.h"
 #include "renderer/drawables/Light.h"
+#include "renderer/drawables/WaterPlane.h"
 #include "renderer/programs/MatrixUniforms.h"
 #include "renderer/textures/TextureBinding.h"
 #include "renderer/textures/TextureUnits.h"
-#include "renderer/drawables/WaterPlane.h"
 #include "scene/Water.h"
 
 const float EFFECT_QUAD[18] = {

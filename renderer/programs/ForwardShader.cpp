@@ -7,11 +7,11 @@
 
 #include "app/ViewManager.h"
 #include "model/src/texture/Texture.h"
-#include "renderer/passes/DirectionalShadows.h"
-#include "renderer/programs/MatrixUniforms.h"
 #include "renderer/drawables/Model.h"
+#include "renderer/passes/DirectionalShadows.h"
 #include "renderer/passes/PointShadows.h"
 #include "renderer/passes/ReversedTwins.h"
+#include "renderer/programs/MatrixUniforms.h"
 #include "renderer/programs/StaticShader.h"
 #include "renderer/textures/TextureBinding.h"
 #include "renderer/textures/TextureUnits.h"

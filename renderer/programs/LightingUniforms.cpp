@@ -3,8 +3,8 @@
 
 #include "app/TransformBlock.h"
 #include "app/ViewManager.h"
-#include "renderer/passes/DirectionalShadows.h"
 #include "renderer/drawables/Light.h"
+#include "renderer/passes/DirectionalShadows.h"
 #include "renderer/programs/MatrixUniforms.h"
 
 namespace {

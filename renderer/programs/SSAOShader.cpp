@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "app/ViewManager.h"
-#include "renderer/targets/GBuffer.h"
-#include "renderer/programs/MatrixUniforms.h"
 #include "renderer/passes/SsaoPass.h"
+#include "renderer/programs/MatrixUniforms.h"
+#include "renderer/targets/GBuffer.h"
 #include "renderer/textures/TextureBinding.h"
 #include "renderer/textures/TextureUnits.h"
 

@@ -5,13 +5,13 @@
 
 #include "model/src/texture/LayeredTexture.h"
 #include "model/src/texture/Texture.h"
-#include "renderer/textures/GroundLayers.h"
-#include "renderer/programs/MatrixUniforms.h"
-#include "renderer/textures/NeutralTexture.h"
 #include "renderer/drawables/Model.h"
+#include "renderer/drawables/WaterPlane.h"
+#include "renderer/programs/MatrixUniforms.h"
+#include "renderer/textures/GroundLayers.h"
+#include "renderer/textures/NeutralTexture.h"
 #include "renderer/textures/TextureBinding.h"
 #include "renderer/textures/TextureUnits.h"
-#include "renderer/drawables/WaterPlane.h"
 
 namespace {
 

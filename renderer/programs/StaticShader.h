@@ -6,8 +6,8 @@
 #include <string>
 
 #include "renderer/passes/DepthPrepass.h"
-#include "renderer/textures/IsotropicSampler.h"
 #include "renderer/programs/Shader.h"
+#include "renderer/textures/IsotropicSampler.h"
 
 class Model;
 struct TextureEntry;

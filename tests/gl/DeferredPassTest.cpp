@@ -11,10 +11,10 @@
 #include "renderer/passes/DeferredPass.h"
 #include "renderer/programs/DeferredShader.h"
 #include "tests/gl/GlFixtures.h"
+#include "tests/gl/GlReadback.h"
 #include "tests/gl/PassPrograms.h"
 #include "tests/gl/PassScene.h"
 #include "tests/gl/ProgramFolder.h"
-#include "tests/gl/GlReadback.h"
 #include "tests/gl/UniformValues.h"
 #include "tests/support/OutputCapture.h"
 

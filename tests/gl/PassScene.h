@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "app/ViewManager.h"
+#include "renderer/drawables/Light.h"
 #include "renderer/passes/DeferredPass.h"
 #include "renderer/passes/DirectionalShadows.h"
-#include "renderer/drawables/Light.h"
 #include "renderer/passes/PointShadows.h"
 #include "renderer/passes/SsaoPass.h"
 

@@ -7,13 +7,13 @@
 #include <gtest/gtest.h>
 
 #include "app/ViewBroadcaster.h"
+#include "renderer/drawables/Model.h"
+#include "renderer/passes/SsaoPass.h"
 #include "renderer/programs/ComputeShader.h"
 #include "renderer/programs/DeferredShader.h"
 #include "renderer/programs/ForwardShader.h"
 #include "renderer/programs/InstancedForwardShader.h"
-#include "renderer/drawables/Model.h"
 #include "renderer/programs/SSAOShader.h"
-#include "renderer/passes/SsaoPass.h"
 #include "tests/gl/GlFixtures.h"
 #include "tests/gl/GlReadback.h"
 #include "tests/gl/ImageFiles.h"

@@ -5,14 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include "renderer/targets/GBuffer.h"
-#include "renderer/programs/SSAOShader.h"
 #include "renderer/passes/SsaoPass.h"
+#include "renderer/programs/SSAOShader.h"
+#include "renderer/targets/GBuffer.h"
 #include "tests/gl/GlFixtures.h"
+#include "tests/gl/GlReadback.h"
 #include "tests/gl/PassPrograms.h"
 #include "tests/gl/PassScene.h"
 #include "tests/gl/ProgramFolder.h"
-#include "tests/gl/GlReadback.h"
 #include "tests/gl/UniformValues.h"
 
 TEST(SsaoDrawTest, KernelProjectionAndUnitsOfTheOcclusionProgram)

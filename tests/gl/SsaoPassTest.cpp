@@ -6,8 +6,8 @@
 
 #include "renderer/passes/SsaoPass.h"
 #include "tests/gl/GlFixtures.h"
-#include "tests/gl/ProgramFolder.h"
 #include "tests/gl/PassPrograms.h"
+#include "tests/gl/ProgramFolder.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/ViewManager.h"
 #include "app/MasterClock.h"
+#include "app/ViewManager.h"
 #include "renderer/drawables/Model.h"
 #include "tests/support/OutputCapture.h"
 

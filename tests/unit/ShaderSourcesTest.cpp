@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "renderer/programs/ComputeShader.h"
-#include "renderer/programs/LightingUniforms.h"
 #include "renderer/drawables/Model.h"
 #include "renderer/passes/SsaoSamples.h"
+#include "renderer/programs/ComputeShader.h"
+#include "renderer/programs/LightingUniforms.h"
 
 namespace {
 

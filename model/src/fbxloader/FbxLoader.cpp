@@ -12,14 +12,14 @@
 
 #include "app/AssetPaths.h"
 #include "model/src/fbxloader/LayerIndex.h"
+#include "platform/fbx/FileTexture.h"
 #include "platform/fbx/IOSettings.h"
 #include "platform/fbx/Importer.h"
+#include "platform/fbx/LayeredTexture.h"
 #include "platform/fbx/Manager.h"
 #include "platform/fbx/Mesh.h"
 #include "platform/fbx/Node.h"
 #include "platform/fbx/Scene.h"
-#include "platform/fbx/FileTexture.h"
-#include "platform/fbx/LayeredTexture.h"
 #include "platform/fbx/SurfaceMaterial.h"
 #include "renderer/drawables/Model.h"
 

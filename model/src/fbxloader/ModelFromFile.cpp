@@ -7,8 +7,8 @@
 #include "app/MasterClock.h"
 #include "model/src/fbxloader/FbxLoader.h"
 #include "platform/fbx/Scene.h"
-#include "renderer/programs/DebugShader.h"
 #include "renderer/drawables/Model.h"
+#include "renderer/programs/DebugShader.h"
 #include "renderer/programs/StaticShader.h"
 
 namespace {
