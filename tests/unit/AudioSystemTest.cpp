@@ -1,3 +1,4 @@
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -25,17 +26,32 @@ protected:
 
     void initialise() { ASSERT_EQ(system_->init(1), AudioResult::OK) << system_->lastError(); }
 
-    // Plays a 0.2 s tone opened with mode and reports whether it is still heard after a second.
-    bool stillPlayingAfterASecond(unsigned mode)
+    // Plays a 0.2 s tone opened with mode and reports whether it is still heard once the mixer has
+    // mixed a second of output since the start, or the tone has stopped before: a second of the
+    // stream's own time, however slowly a busy machine runs the mixer's thread.
+    bool stillPlayingAfterASecondOfOutput(unsigned mode)
     {
         AudioSound* sound = nullptr;
         EXPECT_EQ(system_->createStream(dir_.write("tone.mp3", encodeMp3Tone(0.2)), mode, &sound), AudioResult::OK);
+        int frequency = 0;
+        Uint16 format = 0;
+        int channels = 0;
+        EXPECT_NE(Mix_QuerySpec(&frequency, &format, &channels), 0);
+        const long secondOfOutput = static_cast<long>(frequency) * channels * SDL_AUDIO_BITSIZE(format) / 8;
+        std::atomic<long> mixedBytes{0};
+        Mix_SetPostMix([](void* mixed, Uint8*, int bytes) { static_cast<std::atomic<long>*>(mixed)->fetch_add(bytes); },
+            &mixedBytes);
         AudioChannel* channel = nullptr;
         EXPECT_EQ(system_->playSound(sound, &channel), AudioResult::OK);
         EXPECT_NE(channel, nullptr);
         EXPECT_TRUE(channel->isPlaying());
-        std::this_thread::sleep_for(std::chrono::seconds(1));
-        return channel->isPlaying();
+        while (channel->isPlaying() && mixedBytes.load() < secondOfOutput) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        const bool playing = channel->isPlaying();
+        // Taken off under the mixer's lock: no later mix reaches the counter.
+        Mix_SetPostMix(nullptr, nullptr);
+        return playing;
     }
 
     EnvironmentVariable driver_{"SDL_AUDIODRIVER", "dummy"};
@@ -104,8 +120,8 @@ TEST_F(AudioSystemTest, OpeningTellsAMissingFileFromOtherFailures)
 TEST_F(AudioSystemTest, LoopingStreamStartsAgainAtItsEnd)
 {
     initialise();
-    EXPECT_TRUE(stillPlayingAfterASecond(AUDIO_MODE_LOOP_NORMAL | AUDIO_MODE_3D));
-    EXPECT_FALSE(stillPlayingAfterASecond(AUDIO_MODE_LOOP_OFF));
+    EXPECT_TRUE(stillPlayingAfterASecondOfOutput(AUDIO_MODE_LOOP_NORMAL | AUDIO_MODE_3D));
+    EXPECT_FALSE(stillPlayingAfterASecondOfOutput(AUDIO_MODE_LOOP_OFF));
 }
 
 TEST_F(AudioSystemTest, PlaysOnlyItsOwnStreams)
