@@ -1,13 +1,12 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <cstring>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
-#include <sys/resource.h>
 #include <thread>
-#include <vector>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -16,6 +15,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "tests/support/EnvironmentVariable.h"
 #include "tests/support/Mp3Fixture.h"
+#include "tests/support/Process.h"
 #include "tests/support/TempDirectory.h"
 
 namespace {
@@ -178,11 +178,22 @@ TEST(AudioSystemDeviceTest, InitialisationFailsCleanlyWithoutASoundDevice)
 
 namespace {
 
-long minorPageFaults()
+struct ProbeFaults {
+    long faults = -1;
+    long pages = 0;
+};
+
+// The probe's count in a process of its own, where no earlier SDL initialisation and no session
+// bus of the caller's decide what opening the device does.
+ProbeFaults faultsRewritingAfterTheDeviceOpened(const char* mode)
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_minflt;
+    Process probe(SABLEWICK_TEST_BIN_DIR "/audio_device_probe", {mode}, {});
+    const std::optional<int> status = probe.wait();
+    EXPECT_EQ(status, 0) << probe.errors();
+    ProbeFaults counted;
+    EXPECT_EQ(std::sscanf(probe.output().c_str(), "%ld of %ld pages faulted", &counted.faults, &counted.pages), 2)
+        << probe.output();
+    return counted;
 }
 
 } // namespace
@@ -191,17 +202,11 @@ long minorPageFaults()
 // it would leave those pages write-protected, and the first frame would fault on every page.
 TEST(AudioSystemDeviceTest, OpeningTheDeviceAfterTheProcessSetUpLeavesWrittenMemoryWritable)
 {
-    AudioSystem::prepareProcess();
-    constexpr std::size_t BYTES = std::size_t{64} << 20;
-    std::vector<char> block(BYTES, 1);
-    EnvironmentVariable driver("SDL_AUDIODRIVER", "dummy");
-    std::unique_ptr<AudioSystem> system;
-    ASSERT_EQ(AudioSystem::create(system), AudioResult::OK);
-    ASSERT_EQ(system->init(1), AudioResult::OK) << system->lastError();
-
-    const long before = minorPageFaults();
-    std::memset(block.data(), 2, block.size());
-    const long faults = minorPageFaults() - before;
-    const long pages = static_cast<long>(BYTES / 4096);
-    EXPECT_LT(faults, pages / 16) << "of " << pages << " pages";
+    const ProbeFaults unprepared = faultsRewritingAfterTheDeviceOpened("unprepared");
+    if (unprepared.faults < unprepared.pages / 2) {
+        GTEST_SKIP() << "opening the sound device forks nothing on this machine: " << unprepared.faults << " of "
+                     << unprepared.pages << " pages faulted without the set-up";
+    }
+    const ProbeFaults prepared = faultsRewritingAfterTheDeviceOpened("prepared");
+    EXPECT_LT(prepared.faults, prepared.pages / 16) << "of " << prepared.pages << " pages";
 }
