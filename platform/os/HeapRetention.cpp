@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <thread>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 // A sanitizer's allocator stands in for malloc and keeps to none of its settings: a block it
 // hands out faulted in gains nothing and only costs the time of touching it.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || defined(__SANITIZE_HWADDRESS__)
@@ -26,7 +30,17 @@ constexpr unsigned MAX_FAULTING_THREADS = 16;
 
 unsigned prefaultThreadCount()
 {
-    return std::clamp(std::thread::hardware_concurrency(), 1u, MAX_FAULTING_THREADS);
+    unsigned processors = std::thread::hardware_concurrency();
+#ifdef __linux__
+    // Not the machine's processors but those this thread may run on: a container or a taskset
+    // limited to two gains nothing from sixteen threads.
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+        processors = static_cast<unsigned>(CPU_COUNT(&allowed));
+    }
+#endif
+    return std::clamp(processors, 1u, MAX_FAULTING_THREADS);
 }
 
 #if defined(__GLIBC__) && !defined(SANITIZER_ALLOCATOR)

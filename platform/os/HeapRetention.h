@@ -11,14 +11,14 @@
 bool keepFreedHeapMemory();
 
 // Keeps freed memory as keepFreedHeapMemory does, then faults in this many bytes at the top of the
-// heap on every processor and frees them there, where the calling thread's next large allocations
-// are taken from. A software GL driver allocates each render target in one block and writes it
-// whole, one page fault at a time on one thread; on several cores at once the same faults take a
-// fraction of that time. What the allocations leave of it stays with the heap. False, with no
-// setting changed for the block, where the heap cannot keep it (as above, or more than the trim
-// threshold can hold) or the memory cannot be had.
+// heap on every processor it may run on and frees them there, where the calling thread's next
+// large allocations are taken from. A software GL driver allocates each render target in one
+// block and writes it whole, one page fault at a time on one thread; on several cores at once the
+// same faults take a fraction of that time. What the allocations leave of it stays with the heap.
+// False, with no setting changed for the block, where the heap cannot keep it (as above, or more
+// than the trim threshold can hold) or the memory cannot be had.
 bool prefaultHeap(std::size_t bytes);
 
-// The threads prefaultHeap faults with, the calling one among them: one per processor, up to the
-// count where page faults stop scaling.
+// The threads prefaultHeap faults with, the calling one among them: one per processor the calling
+// thread may run on, up to the count where page faults stop scaling.
 unsigned prefaultThreadCount();

@@ -1,10 +1,12 @@
 // The heap prefault: a large block taken after it finds its pages in memory already; a refused one
-// changes nothing for the heap; a sanitizer's allocator is left alone. Each check of the heap
-// itself runs in a process of its own, since the prefault changes malloc's settings for the rest
-// of the process.
+// changes nothing for the heap; it faults on as many threads as the process has processors to run
+// them on; a sanitizer's allocator is left alone. Each check of the heap itself runs in a process
+// of its own, since the prefault changes malloc's settings for the rest of the process.
 #include <dlfcn.h>
+#include <sched.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <fstream>
@@ -59,6 +61,20 @@ long residentBytes()
     return resident * sysconf(_SC_PAGESIZE);
 }
 
+// Puts the calling thread's processor mask back when it goes.
+class AffinityScope {
+public:
+    AffinityScope() { sched_getaffinity(0, sizeof mask_, &mask_); }
+    ~AffinityScope() { sched_setaffinity(0, sizeof mask_, &mask_); }
+    AffinityScope(const AffinityScope&) = delete;
+    AffinityScope& operator=(const AffinityScope&) = delete;
+
+    const cpu_set_t& mask() const { return mask_; }
+
+private:
+    cpu_set_t mask_{};
+};
+
 } // namespace
 
 TEST(HeapPrefault, NextLargeBlockTakesPagesAlreadyInPlace)
@@ -99,6 +115,32 @@ TEST(HeapPrefault, ARefusedBlockLeavesTheHeapTrimmingAsBefore)
     // raised for the refused block would have kept all of it.
     EXPECT_GT(found["held"], static_cast<long long>(384 * MIB));
     EXPECT_LT(found["after"], found["held"] - static_cast<long long>(128 * MIB));
+}
+
+TEST(HeapPrefault, FaultsOnOneThreadPerProcessorTheProcessMayRunOn)
+{
+    const AffinityScope scope;
+    std::vector<int> allowed;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (CPU_ISSET(cpu, &scope.mask())) {
+            allowed.push_back(cpu);
+        }
+    }
+    ASSERT_FALSE(allowed.empty());
+    const int available = static_cast<int>(allowed.size());
+    for (const int count : {1, 2, 3, available}) {
+        if (count > available) {
+            continue;
+        }
+        SCOPED_TRACE(std::to_string(count) + " processors");
+        cpu_set_t first{};
+        CPU_ZERO(&first);
+        for (int k = 0; k < count; ++k) {
+            CPU_SET(allowed[static_cast<std::size_t>(k)], &first);
+        }
+        ASSERT_EQ(sched_setaffinity(0, sizeof first, &first), 0);
+        EXPECT_EQ(prefaultThreadCount(), static_cast<unsigned>(std::min(count, 16)));
+    }
 }
 
 // Under a sanitizer the block would come from the sanitizer's allocator, which keeps to none of
