@@ -11,6 +11,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/os/HeapRetention.h"
 #include "platform/gl/GlLoader.h"
+#include "renderer/CubeShadowMap.h"
 #include "renderer/DeferredPass.h"
 #include "renderer/DirectionalShadows.h"
 #include "renderer/Font.h"
@@ -18,7 +19,9 @@
 #include "renderer/GBuffer.h"
 #include "renderer/Light.h"
 #include "renderer/Model.h"
+#include "renderer/OcclusionTexture.h"
 #include "renderer/PointShadows.h"
+#include "renderer/ShadowMap.h"
 #include "renderer/SoftwareRasteriser.h"
 #include "renderer/SsaoPass.h"
 #include "scene/GreetingText.h"
@@ -33,16 +36,18 @@ constexpr int POINT_SHADOW_SIZE = 2000;
 constexpr float TEXT_START_X = 2.0f;
 constexpr float TEXT_Y = -1.5f;
 
-// Heap that the render targets built below take when a software rasteriser holds them: the three
-// directional depth maps and the six faces of the point-light cube at four bytes a texel, the
-// G-buffer's 8-bit colour, two 32-bit float RGB targets and 32-bit depth, the two 8-bit occlusion
-// targets; and a margin for the textures, meshes and the first frame's vertex buffers.
-constexpr std::size_t MIB = 1024 * 1024;
-constexpr std::size_t DIRECTIONAL_MAP_BYTES = std::size_t{DIRECTIONAL_SHADOW_SIZE} * DIRECTIONAL_SHADOW_SIZE * 4;
-constexpr std::size_t CUBE_BYTES = 6 * std::size_t{POINT_SHADOW_SIZE} * POINT_SHADOW_SIZE * 4;
-constexpr std::size_t SCREEN_TEXELS = std::size_t{GBUFFER_WIDTH} * GBUFFER_HEIGHT;
-constexpr std::size_t RENDER_TARGET_HEAP =
-    3 * DIRECTIONAL_MAP_BYTES + CUBE_BYTES + SCREEN_TEXELS * (4 + 12 + 12 + 4) + SCREEN_TEXELS * 2 + 96 * MIB;
+// Beyond the render targets: the textures, meshes and the first frame's vertex buffers.
+constexpr std::size_t HEAP_MARGIN = 96 * 1024 * 1024;
+
+// Heap that the render targets built below take when a software rasteriser holds them, as each
+// kind counts its own: the directional pass's three depth maps, the point-light depth cube, the
+// G-buffer of three textures and the two occlusion textures; and the margin.
+std::size_t renderTargetHeap()
+{
+    return 3 * ShadowMap::bytes(DIRECTIONAL_SHADOW_SIZE, DIRECTIONAL_SHADOW_SIZE) +
+           CubeShadowMap::bytes(POINT_SHADOW_SIZE, POINT_SHADOW_SIZE, true) + GBuffer::bytes(3) +
+           2 * occlusionTextureBytes() + HEAP_MARGIN;
+}
 
 } // namespace
 
@@ -73,7 +78,7 @@ SceneManager::SceneManager(int* argc, char** argv, int width, int height, float 
     publishViewBroadcaster(viewManager_);
     done("window, context and camera");
     if (isSoftwareRasteriser()) {
-        prefaultHeap(RENDER_TARGET_HEAP);
+        prefaultHeap(renderTargetHeap());
     }
     done("render-target memory");
     deferredPass_ = new DeferredPass();
