@@ -1,7 +1,9 @@
 #include "scene/SceneManager.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "app/Listeners.h"
 #include "app/MainLoop.h"
@@ -49,6 +51,14 @@ std::size_t renderTargetHeap()
            2 * occlusionTextureBytes() + HEAP_MARGIN;
 }
 
+// Only a software rasteriser keeps its targets in the process's heap.
+void prefaultRenderTargetHeap()
+{
+    if (isSoftwareRasteriser()) {
+        prefaultHeap(renderTargetHeap());
+    }
+}
+
 } // namespace
 
 ViewBroadcaster* publishViewBroadcaster(ViewManager* camera)
@@ -63,46 +73,52 @@ Light* makeLight(TransformBlock lightBlock, int type, int effectMode, Vector4 co
 }
 
 SceneManager::SceneManager(int* argc, char** argv, int width, int height, float near, float far, SceneClock clock,
-    const ConstructionStepDone& stepDone)
+    const ConstructionStepRunner& runStep)
     : listenerMark_(markListeners()), clockMark_(MasterClock::instance()->mark())
 {
-    const auto done = [&stepDone](const char* step) {
-        if (stepDone) {
-            stepDone(step);
-        }
+    // In this order: the window's context before anything that draws, every tick listener before
+    // the clock starts.
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"window, context and camera", [&] { openWindow(argc, argv, width, height); }},
+        {"render-target memory", prefaultRenderTargetHeap},
+        {"deferred pass", [this] { deferredPass_ = new DeferredPass(); }},
+        {"forward pass", [this] { forwardPass_ = new ForwardPass(); }},
+        {"directional shadows",
+            [this] { directionalShadows_ = new DirectionalShadows(DIRECTIONAL_SHADOW_SIZE, DIRECTIONAL_SHADOW_SIZE); }},
+        {"point shadows", [this] { pointShadows_ = new PointShadows(POINT_SHADOW_SIZE, POINT_SHADOW_SIZE); }},
+        {"SSAO pass", [this] { ssao_ = new SsaoPass(); }},
+        {"water", [this] { water_ = new Water(viewManager_->broadcaster()); }},
+        {"music player", [this] { music_ = new MusicPlayer(); }},
+        {"font", [this] { font_ = new Font("ubuntu_mono_regular.fnt"); }},
+        {"landscape", [this] {
+             setPreFrameCallback([this] { shadowPass(); });
+             setPostFrameCallback([this] { render(); });
+             addLandscape(models_);
+         }},
+        {"lights", [this] { addLights(); }},
+        {"clock, music, projection and camera", [&] { startClockMusicAndCamera(clock, width, height, near, far); }},
     };
+    for (const auto& [step, take] : steps) {
+        if (runStep) {
+            runStep(step, take);
+        } else {
+            take();
+        }
+    }
+    viewManager_->run();
+}
+
+void SceneManager::openWindow(int* argc, char** argv, int width, int height)
+{
     // Before any render target exists: what the audio layer forks then leaves no page write-protected.
     AudioSystem::prepareProcess();
     keepFreedHeapMemory();
     viewManager_ = new ViewManager(argc, argv, width, height);
     publishViewBroadcaster(viewManager_);
-    done("window, context and camera");
-    if (isSoftwareRasteriser()) {
-        prefaultHeap(renderTargetHeap());
-    }
-    done("render-target memory");
-    deferredPass_ = new DeferredPass();
-    done("deferred pass");
-    forwardPass_ = new ForwardPass();
-    done("forward pass");
-    directionalShadows_ = new DirectionalShadows(DIRECTIONAL_SHADOW_SIZE, DIRECTIONAL_SHADOW_SIZE);
-    done("directional shadows");
-    pointShadows_ = new PointShadows(POINT_SHADOW_SIZE, POINT_SHADOW_SIZE);
-    done("point shadows");
-    ssao_ = new SsaoPass();
-    done("SSAO pass");
-    water_ = new Water(viewManager_->broadcaster());
-    done("water");
-    music_ = new MusicPlayer();
-    done("music player");
-    font_ = new Font("ubuntu_mono_regular.fnt");
-    done("font");
-    setPreFrameCallback([this] { shadowPass(); });
-    setPostFrameCallback([this] { render(); });
-    addLandscape(models_);
-    done("landscape");
-    addLights();
-    done("lights");
+}
+
+void SceneManager::startClockMusicAndCamera(SceneClock clock, int width, int height, float near, float far)
+{
     if (clock == SceneClock::Running) {
         MasterClock::instance()->start();
     }
@@ -110,8 +126,6 @@ SceneManager::SceneManager(int* argc, char** argv, int width, int height, float 
     viewManager_->setProjection(static_cast<unsigned>(width), static_cast<unsigned>(height), near, far);
     viewManager_->setCamera(Matrix::inverseTranslation(7.0f, -0.68f, -5.0f), Matrix::inverseRotationY(-45.0f), Matrix());
     viewManager_->setTargets(models_);
-    done("clock, music, projection and camera");
-    viewManager_->run();
 }
 
 void SceneManager::addLights()
