@@ -110,8 +110,12 @@ bool prefaultHeap(std::size_t bytes)
     if (bytes == 0 || bytes >= static_cast<std::size_t>(INT_MAX) || !keepFreedHeapMemory()) {
         return false;
     }
+    // The lists first, so that they do not sit above the pieces at the top of the heap.
     std::vector<Piece> pieces;
     pieces.reserve(bytes / PIECE_BYTES + 1);
+    const std::size_t threadCount = prefaultThreadCount();
+    std::vector<std::thread> threads;
+    threads.reserve(threadCount);
     for (std::size_t taken = 0; taken < bytes; taken += PIECE_BYTES) {
         const std::size_t pieceBytes = std::min(PIECE_BYTES, bytes - taken);
         char* piece = static_cast<char*>(std::malloc(pieceBytes));
@@ -124,11 +128,9 @@ bool prefaultHeap(std::size_t bytes)
 
     const std::size_t pageSize = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
     std::atomic<std::size_t> next{0};
-    const unsigned helpers = static_cast<unsigned>(std::min<std::size_t>(prefaultThreadCount(), pieces.size())) - 1;
-    std::vector<std::thread> threads;
-    threads.reserve(helpers);
+    const std::size_t helpers = std::min(threadCount, pieces.size()) - 1;
     try {
-        for (unsigned t = 0; t < helpers; ++t) {
+        for (std::size_t t = 0; t < helpers; ++t) {
             threads.emplace_back(touchPieces, std::cref(pieces), std::ref(next), pageSize);
         }
     } catch (const std::system_error&) {
