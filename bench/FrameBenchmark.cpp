@@ -13,7 +13,6 @@
 #include <string>
 #include <sys/resource.h>
 #include <thread>
-#include <utility>
 #include <vector>
 
 #include "platform/gl/GlLoader.h"
@@ -171,14 +170,9 @@ int main(int argc, char** argv)
     // The main loop then returns at once and the constructor comes back with the scene built.
     // The scene is never destroyed, as in the show: the clock threads use it until the exit.
     EXIT_REQUESTED = true;
-    std::vector<std::pair<std::string, double>> constructionSteps;
-    double stepStart = clockMs();
-    const SceneManager* scene = new SceneManager(&argc, argv, 1920, 1080, 0.1f, 1000.0f, SceneClock::Running,
-        [&constructionSteps, &stepStart](const char* step) {
-            const double now = clockMs();
-            constructionSteps.emplace_back(step, now - stepStart);
-            stepStart = now;
-        });
+    ConstructionTimes construction;
+    const SceneManager* scene =
+        new SceneManager(&argc, argv, 1920, 1080, 0.1f, 1000.0f, SceneClock::Running, construction.runner());
     const double built = clockMs();
     // The first frame pass by pass, so that what is done once at a first draw shows where it falls.
     const std::vector<FrameStep> steps = scenePasses(*scene);
@@ -191,7 +185,7 @@ int main(int argc, char** argv)
     table.add(START_UP, "first frame", "ms", firstFrame - built);
     table.add(START_UP, "start to first frame", "ms", firstFrame - PROCESS_START_MS);
     table.add(START_UP, "second frame, free-running", "ms", secondFrame - firstFrame);
-    for (const auto& [step, ms] : constructionSteps) {
+    for (const auto& [step, ms] : construction.steps()) {
         table.add(START_UP, "construction: " + step, "ms", ms);
     }
     for (std::size_t k = 0; k < steps.size(); ++k) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <functional>
 
 double clockMs()
 {
@@ -45,6 +46,15 @@ std::vector<double> runFinished(const std::vector<FrameStep>& steps)
 std::vector<double> runFinishedCpu(const std::vector<FrameStep>& steps)
 {
     return runFinishedBy(steps, processCpuMs);
+}
+
+ConstructionStepRunner ConstructionTimes::runner()
+{
+    return [this](const char* step, const std::function<void()>& take) {
+        const double start = clockMs();
+        take();
+        steps_.emplace_back(step, clockMs() - start);
+    };
 }
 
 TimerQueries::TimerQueries(std::size_t count) : queries_(count)

@@ -1,7 +1,9 @@
 #include "scene/SceneManager.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "app/Listeners.h"
 #include "app/MainLoop.h"
@@ -19,7 +21,10 @@
 #include "renderer/passes/ForwardPass.h"
 #include "renderer/passes/PointShadows.h"
 #include "renderer/passes/SsaoPass.h"
+#include "renderer/targets/CubeShadowMap.h"
 #include "renderer/targets/GBuffer.h"
+#include "renderer/targets/OcclusionTexture.h"
+#include "renderer/targets/ShadowMap.h"
 #include "renderer/targets/SoftwareRasteriser.h"
 #include "scene/GreetingText.h"
 #include "scene/Landscape.h"
@@ -33,16 +38,26 @@ constexpr int POINT_SHADOW_SIZE = 2000;
 constexpr float TEXT_START_X = 2.0f;
 constexpr float TEXT_Y = -1.5f;
 
-// Heap that the render targets built below take when a software rasteriser holds them: the three
-// directional depth maps and the six faces of the point-light cube at four bytes a texel, the
-// G-buffer's 8-bit colour, two 32-bit float RGB targets and 32-bit depth, the two 8-bit occlusion
-// targets; and a margin for the textures, meshes and the first frame's vertex buffers.
-constexpr std::size_t MIB = 1024 * 1024;
-constexpr std::size_t DIRECTIONAL_MAP_BYTES = std::size_t{DIRECTIONAL_SHADOW_SIZE} * DIRECTIONAL_SHADOW_SIZE * 4;
-constexpr std::size_t CUBE_BYTES = 6 * std::size_t{POINT_SHADOW_SIZE} * POINT_SHADOW_SIZE * 4;
-constexpr std::size_t SCREEN_TEXELS = std::size_t{GBUFFER_WIDTH} * GBUFFER_HEIGHT;
-constexpr std::size_t RENDER_TARGET_HEAP =
-    3 * DIRECTIONAL_MAP_BYTES + CUBE_BYTES + SCREEN_TEXELS * (4 + 12 + 12 + 4) + SCREEN_TEXELS * 2 + 96 * MIB;
+// Beyond the render targets: the textures, meshes and the first frame's vertex buffers.
+constexpr std::size_t HEAP_MARGIN = 96 * 1024 * 1024;
+
+// Heap that the render targets built below take when a software rasteriser holds them, as each
+// kind counts its own: the directional pass's three depth maps, the point-light depth cube, the
+// G-buffer of three textures and the two occlusion textures; and the margin.
+std::size_t renderTargetHeap()
+{
+    return 3 * ShadowMap::bytes(DIRECTIONAL_SHADOW_SIZE, DIRECTIONAL_SHADOW_SIZE) +
+           CubeShadowMap::bytes(POINT_SHADOW_SIZE, POINT_SHADOW_SIZE, true) + GBuffer::bytes(3) +
+           2 * occlusionTextureBytes() + HEAP_MARGIN;
+}
+
+// Only a software rasteriser keeps its targets in the process's heap.
+void prefaultRenderTargetHeap()
+{
+    if (isSoftwareRasteriser()) {
+        prefaultHeap(renderTargetHeap());
+    }
+}
 
 } // namespace
 
@@ -58,46 +73,52 @@ Light* makeLight(TransformBlock lightBlock, int type, int effectMode, Vector4 co
 }
 
 SceneManager::SceneManager(int* argc, char** argv, int width, int height, float near, float far, SceneClock clock,
-    const ConstructionStepDone& stepDone)
+    const ConstructionStepRunner& runStep)
     : listenerMark_(markListeners()), clockMark_(MasterClock::instance()->mark())
 {
-    const auto done = [&stepDone](const char* step) {
-        if (stepDone) {
-            stepDone(step);
-        }
+    // In this order: the window's context before anything that draws, every tick listener before
+    // the clock starts.
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"window, context and camera", [&] { openWindow(argc, argv, width, height); }},
+        {"render-target memory", prefaultRenderTargetHeap},
+        {"deferred pass", [this] { deferredPass_ = new DeferredPass(); }},
+        {"forward pass", [this] { forwardPass_ = new ForwardPass(); }},
+        {"directional shadows",
+            [this] { directionalShadows_ = new DirectionalShadows(DIRECTIONAL_SHADOW_SIZE, DIRECTIONAL_SHADOW_SIZE); }},
+        {"point shadows", [this] { pointShadows_ = new PointShadows(POINT_SHADOW_SIZE, POINT_SHADOW_SIZE); }},
+        {"SSAO pass", [this] { ssao_ = new SsaoPass(); }},
+        {"water", [this] { water_ = new Water(viewManager_->broadcaster()); }},
+        {"music player", [this] { music_ = new MusicPlayer(); }},
+        {"font", [this] { font_ = new Font("ubuntu_mono_regular.fnt"); }},
+        {"landscape", [this] {
+             setPreFrameCallback([this] { shadowPass(); });
+             setPostFrameCallback([this] { render(); });
+             addLandscape(models_);
+         }},
+        {"lights", [this] { addLights(); }},
+        {"clock, music, projection and camera", [&] { startClockMusicAndCamera(clock, width, height, near, far); }},
     };
+    for (const auto& [step, take] : steps) {
+        if (runStep) {
+            runStep(step, take);
+        } else {
+            take();
+        }
+    }
+    viewManager_->run();
+}
+
+void SceneManager::openWindow(int* argc, char** argv, int width, int height)
+{
     // Before any render target exists: what the audio layer forks then leaves no page write-protected.
     AudioSystem::prepareProcess();
     keepFreedHeapMemory();
     viewManager_ = new ViewManager(argc, argv, width, height);
     publishViewBroadcaster(viewManager_);
-    done("window, context and camera");
-    if (isSoftwareRasteriser()) {
-        prefaultHeap(RENDER_TARGET_HEAP);
-    }
-    done("render-target memory");
-    deferredPass_ = new DeferredPass();
-    done("deferred pass");
-    forwardPass_ = new ForwardPass();
-    done("forward pass");
-    directionalShadows_ = new DirectionalShadows(DIRECTIONAL_SHADOW_SIZE, DIRECTIONAL_SHADOW_SIZE);
-    done("directional shadows");
-    pointShadows_ = new PointShadows(POINT_SHADOW_SIZE, POINT_SHADOW_SIZE);
-    done("point shadows");
-    ssao_ = new SsaoPass();
-    done("SSAO pass");
-    water_ = new Water(viewManager_->broadcaster());
-    done("water");
-    music_ = new MusicPlayer();
-    done("music player");
-    font_ = new Font("ubuntu_mono_regular.fnt");
-    done("font");
-    setPreFrameCallback([this] { shadowPass(); });
-    setPostFrameCallback([this] { render(); });
-    addLandscape(models_);
-    done("landscape");
-    addLights();
-    done("lights");
+}
+
+void SceneManager::startClockMusicAndCamera(SceneClock clock, int width, int height, float near, float far)
+{
     if (clock == SceneClock::Running) {
         MasterClock::instance()->start();
     }
@@ -105,8 +126,6 @@ SceneManager::SceneManager(int* argc, char** argv, int width, int height, float 
     viewManager_->setProjection(static_cast<unsigned>(width), static_cast<unsigned>(height), near, far);
     viewManager_->setCamera(Matrix::inverseTranslation(7.0f, -0.68f, -5.0f), Matrix::inverseRotationY(-45.0f), Matrix());
     viewManager_->setTargets(models_);
-    done("clock, music, projection and camera");
-    viewManager_->run();
 }
 
 void SceneManager::addLights()

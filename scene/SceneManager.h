@@ -30,14 +30,16 @@ constexpr double SCROLL_MS_PER_UNIT = 3000.0;
 // A held clock is never started: every day time stays where the caller sets it (pinned pictures).
 enum class SceneClock { Running, Held };
 
-// Called with the name of each construction step as it ends (the benchmark's start-up table).
-using ConstructionStepDone = std::function<void(const char* step)>;
+// Takes one named step of the construction: take() itself, or take() between two clock readings
+// where a benchmark times the start-up.
+using ConstructionStepRunner = std::function<void(const char* step, const std::function<void()>& take)>;
 
 class SceneManager {
 public:
-    // Does not return while the show runs: the process ends inside the main loop.
+    // Does not return while the show runs: the process ends inside the main loop. Each step of the
+    // construction goes through runStep where one is given.
     SceneManager(int* argc, char** argv, int width, int height, float near, float far,
-        SceneClock clock = SceneClock::Running, const ConstructionStepDone& stepDone = {});
+        SceneClock clock = SceneClock::Running, const ConstructionStepRunner& runStep = {});
     // Stops the clock and takes the scene's listeners and callbacks off every list before it frees
     // anything: no thread or dispatch reaches a freed object. The clock stays stopped.
     ~SceneManager();
@@ -65,7 +67,9 @@ public:
     Font* font() const { return font_; }
 
 private:
+    void openWindow(int* argc, char** argv, int width, int height);
     void addLights();
+    void startClockMusicAndCamera(SceneClock clock, int width, int height, float near, float far);
     // The frame after the models up to the text.
     void renderScene();
     void drawText(float x);

@@ -5,8 +5,18 @@
 namespace {
 
 constexpr int FACE_COUNT = 6;
+// The unsized depth format is held in 32 bits (a software rasteriser's 24-bit depth with its
+// padding); the colour one is 8 bits a channel.
+constexpr std::size_t DEPTH_TEXEL_BYTES = 4;
+constexpr std::size_t COLOUR_TEXEL_BYTES = 4;
 
 } // namespace
+
+std::size_t CubeShadowMap::bytes(int width, int height, bool depth)
+{
+    return FACE_COUNT * static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
+           (depth ? DEPTH_TEXEL_BYTES : COLOUR_TEXEL_BYTES);
+}
 
 CubeShadowMap::CubeShadowMap(int width, int height, bool depth) : width_(width), height_(height), depth_(depth)
 {

@@ -2,6 +2,7 @@
 // the point light it was last bound for.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "app/Matrix.h"
@@ -11,6 +12,9 @@
 class CubeShadowMap {
 public:
     CubeShadowMap(int width, int height, bool depth);
+
+    // The storage a cube of this face size and mode takes.
+    static std::size_t bytes(int width, int height, bool depth);
 
     // Makes the cube the target, clears it and computes the six face matrices from the block's
     // model translation and projection.

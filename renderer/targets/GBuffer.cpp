@@ -10,17 +10,30 @@ struct ColourAttachment {
     GLint internalFormat;
     GLenum format;
     GLenum type;
+    std::size_t texelBytes;
 };
 
 // Diffuse colour, normal, position.
 constexpr ColourAttachment ATTACHMENTS[] = {
-    {GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE},
-    {GL_RGB32F, GL_RGBA, GL_FLOAT},
-    {GL_RGB32F, GL_RGBA, GL_FLOAT},
+    {GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE, 4},
+    {GL_RGB32F, GL_RGBA, GL_FLOAT, 12},
+    {GL_RGB32F, GL_RGBA, GL_FLOAT, 12},
 };
 constexpr int ATTACHMENT_COUNT = 3;
+// GL_DEPTH_COMPONENT24, held in 32 bits.
+constexpr std::size_t DEPTH_TEXEL_BYTES = 4;
+constexpr std::size_t TEXELS = static_cast<std::size_t>(GBUFFER_WIDTH) * GBUFFER_HEIGHT;
 
 } // namespace
+
+std::size_t GBuffer::bytes(int count)
+{
+    std::size_t texelBytes = DEPTH_TEXEL_BYTES;
+    for (int k = 0; k < std::min(count, ATTACHMENT_COUNT); ++k) {
+        texelBytes += ATTACHMENTS[k].texelBytes;
+    }
+    return TEXELS * texelBytes;
+}
 
 GBuffer::GBuffer(int count)
 {

@@ -2,6 +2,7 @@
 // buffer of 1920 x 1080.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "app/ShowSize.h"
@@ -13,6 +14,9 @@ constexpr int GBUFFER_HEIGHT = SHOW_HEIGHT;
 class GBuffer {
 public:
     explicit GBuffer(int count);
+
+    // The storage a G-buffer of count textures takes, its depth buffer included.
+    static std::size_t bytes(int count);
 
     GLuint framebuffer() const { return framebuffer_; }
     // Diffuse, normal, position, in attachment order.

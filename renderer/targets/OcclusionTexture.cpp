@@ -3,6 +3,12 @@
 
 #include "renderer/targets/GBuffer.h"
 
+std::size_t occlusionTextureBytes()
+{
+    // GL_R8: one byte a texel.
+    return static_cast<std::size_t>(GBUFFER_WIDTH) * GBUFFER_HEIGHT;
+}
+
 GLuint createOcclusionTexture()
 {
     GLuint texture = 0;

@@ -2,6 +2,18 @@
 
 #include "renderer/targets/FramebufferStatus.h"
 
+namespace {
+
+// GL_DEPTH_COMPONENT32.
+constexpr std::size_t TEXEL_BYTES = 4;
+
+} // namespace
+
+std::size_t ShadowMap::bytes(int width, int height)
+{
+    return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * TEXEL_BYTES;
+}
+
 ShadowMap::ShadowMap(int width, int height) : width_(width), height_(height)
 {
     glGenTextures(1, &texture_);

@@ -106,6 +106,17 @@ std::optional<int> Process::wait(std::chrono::milliseconds timeout)
     return status_;
 }
 
+std::optional<int> Process::wait()
+{
+    if (!finished_) {
+        reap(0);
+    }
+    if (!finished_ || signal_ != 0) {
+        return std::nullopt;
+    }
+    return status_;
+}
+
 bool Process::waitForOutput(const std::string& text, std::chrono::milliseconds timeout)
 {
     const auto end = std::chrono::steady_clock::now() + timeout;

@@ -23,6 +23,8 @@ public:
     // The exit status once the process has ended by itself within the timeout; nullopt on a
     // signal or a timeout (the process is then killed).
     std::optional<int> wait(std::chrono::milliseconds timeout);
+    // The same, however long the process takes to end.
+    std::optional<int> wait();
     bool running();
     // Waits until standard output contains the text, or the timeout passes.
     bool waitForOutput(const std::string& text, std::chrono::milliseconds timeout);

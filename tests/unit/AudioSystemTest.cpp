@@ -1,12 +1,12 @@
+#include <atomic>
 #include <chrono>
 #include <cmath>
-#include <cstring>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
-#include <sys/resource.h>
 #include <thread>
-#include <vector>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -15,6 +15,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "tests/support/EnvironmentVariable.h"
 #include "tests/support/Mp3Fixture.h"
+#include "tests/support/Process.h"
 #include "tests/support/TempDirectory.h"
 
 namespace {
@@ -25,17 +26,32 @@ protected:
 
     void initialise() { ASSERT_EQ(system_->init(1), AudioResult::OK) << system_->lastError(); }
 
-    // Plays a 0.2 s tone opened with mode and reports whether it is still heard after a second.
-    bool stillPlayingAfterASecond(unsigned mode)
+    // Plays a 0.2 s tone opened with mode and reports whether it is still heard once the mixer has
+    // mixed a second of output since the start, or the tone has stopped before: a second of the
+    // stream's own time, however slowly a busy machine runs the mixer's thread.
+    bool stillPlayingAfterASecondOfOutput(unsigned mode)
     {
         AudioSound* sound = nullptr;
         EXPECT_EQ(system_->createStream(dir_.write("tone.mp3", encodeMp3Tone(0.2)), mode, &sound), AudioResult::OK);
+        int frequency = 0;
+        Uint16 format = 0;
+        int channels = 0;
+        EXPECT_NE(Mix_QuerySpec(&frequency, &format, &channels), 0);
+        const long secondOfOutput = static_cast<long>(frequency) * channels * SDL_AUDIO_BITSIZE(format) / 8;
+        std::atomic<long> mixedBytes{0};
+        Mix_SetPostMix([](void* mixed, Uint8*, int bytes) { static_cast<std::atomic<long>*>(mixed)->fetch_add(bytes); },
+            &mixedBytes);
         AudioChannel* channel = nullptr;
         EXPECT_EQ(system_->playSound(sound, &channel), AudioResult::OK);
         EXPECT_NE(channel, nullptr);
         EXPECT_TRUE(channel->isPlaying());
-        std::this_thread::sleep_for(std::chrono::seconds(1));
-        return channel->isPlaying();
+        while (channel->isPlaying() && mixedBytes.load() < secondOfOutput) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        const bool playing = channel->isPlaying();
+        // Taken off under the mixer's lock: no later mix reaches the counter.
+        Mix_SetPostMix(nullptr, nullptr);
+        return playing;
     }
 
     EnvironmentVariable driver_{"SDL_AUDIODRIVER", "dummy"};
@@ -104,8 +120,8 @@ TEST_F(AudioSystemTest, OpeningTellsAMissingFileFromOtherFailures)
 TEST_F(AudioSystemTest, LoopingStreamStartsAgainAtItsEnd)
 {
     initialise();
-    EXPECT_TRUE(stillPlayingAfterASecond(AUDIO_MODE_LOOP_NORMAL | AUDIO_MODE_3D));
-    EXPECT_FALSE(stillPlayingAfterASecond(AUDIO_MODE_LOOP_OFF));
+    EXPECT_TRUE(stillPlayingAfterASecondOfOutput(AUDIO_MODE_LOOP_NORMAL | AUDIO_MODE_3D));
+    EXPECT_FALSE(stillPlayingAfterASecondOfOutput(AUDIO_MODE_LOOP_OFF));
 }
 
 TEST_F(AudioSystemTest, PlaysOnlyItsOwnStreams)
@@ -162,11 +178,22 @@ TEST(AudioSystemDeviceTest, InitialisationFailsCleanlyWithoutASoundDevice)
 
 namespace {
 
-long minorPageFaults()
+struct ProbeFaults {
+    long faults = -1;
+    long pages = 0;
+};
+
+// The probe's count in a process of its own, where no earlier SDL initialisation and no session
+// bus of the caller's decide what opening the device does.
+ProbeFaults faultsRewritingAfterTheDeviceOpened(const char* mode)
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_minflt;
+    Process probe(SABLEWICK_TEST_BIN_DIR "/audio_device_probe", {mode}, {});
+    const std::optional<int> status = probe.wait();
+    EXPECT_EQ(status, 0) << probe.errors();
+    ProbeFaults counted;
+    EXPECT_EQ(std::sscanf(probe.output().c_str(), "%ld of %ld pages faulted", &counted.faults, &counted.pages), 2)
+        << probe.output();
+    return counted;
 }
 
 } // namespace
@@ -175,17 +202,11 @@ long minorPageFaults()
 // it would leave those pages write-protected, and the first frame would fault on every page.
 TEST(AudioSystemDeviceTest, OpeningTheDeviceAfterTheProcessSetUpLeavesWrittenMemoryWritable)
 {
-    AudioSystem::prepareProcess();
-    constexpr std::size_t BYTES = std::size_t{64} << 20;
-    std::vector<char> block(BYTES, 1);
-    EnvironmentVariable driver("SDL_AUDIODRIVER", "dummy");
-    std::unique_ptr<AudioSystem> system;
-    ASSERT_EQ(AudioSystem::create(system), AudioResult::OK);
-    ASSERT_EQ(system->init(1), AudioResult::OK) << system->lastError();
-
-    const long before = minorPageFaults();
-    std::memset(block.data(), 2, block.size());
-    const long faults = minorPageFaults() - before;
-    const long pages = static_cast<long>(BYTES / 4096);
-    EXPECT_LT(faults, pages / 16) << "of " << pages << " pages";
+    const ProbeFaults unprepared = faultsRewritingAfterTheDeviceOpened("unprepared");
+    if (unprepared.faults < unprepared.pages / 2) {
+        GTEST_SKIP() << "opening the sound device forks nothing on this machine: " << unprepared.faults << " of "
+                     << unprepared.pages << " pages faulted without the set-up";
+    }
+    const ProbeFaults prepared = faultsRewritingAfterTheDeviceOpened("prepared");
+    EXPECT_LT(prepared.faults, prepared.pages / 16) << "of " << prepared.pages << " pages";
 }

@@ -4,6 +4,7 @@
 #include <random>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -502,7 +503,7 @@ std::string asciiChain(int length)
 
 } // namespace
 
-TEST(FbxNodeGraphTest, AChainOf300000NodesFailsAsTooDeepInBoundedTimeAndMemory)
+TEST(FbxNodeGraphTest, AChainOf300000NodesFailsAsTooDeepInMemoryAndCostThatGrowLinearly)
 {
     const std::string text = asciiChain(300000);
     Cost cost;
@@ -558,9 +559,11 @@ TEST(FbxNodeGraphTest, AChainAsDeepAsTheLimitLoadsWithItsTransformsAndOneLevelMo
     EXPECT_EQ(deeper.status(), "Too deep: the nodes nest more than 1000 levels below the root");
 }
 
-// 10,000 and 80,000 children under the root, each with a mesh: every child and mesh look-up
-// takes constant time, where scanning the source list for each made the walk quadratic.
-TEST(FbxNodeGraphTest, EightyThousandChildrenOfTheRootWalkInBoundedTime)
+// Eight roots of 10,000 children against one of 80,000, each child with a mesh: as many nodes in
+// as much memory, so that the caches treat both walks alike. With child and mesh look-ups in
+// constant time both cost the same; scanning the source list for each look-up (a quadratic walk)
+// made the one root cost about eight times the eight.
+TEST(FbxNodeGraphTest, EightyThousandChildrenOfOneRootCostNoMoreThanAsEightRootsOfTenThousand)
 {
     const auto children = [](int count) {
         fbxwriter::MeshDescription triangle;
@@ -584,25 +587,36 @@ TEST(FbxNodeGraphTest, EightyThousandChildrenOfTheRootWalkInBoundedTime)
         }
         return meshes;
     };
-    const int count = 80000;
-    const FbxImport fewer = FbxImport::bytes(children(count / 8));
-    const FbxImport all = FbxImport::bytes(children(count));
-    ASSERT_TRUE(fewer.ok()) << fewer.status();
-    ASSERT_TRUE(all.ok()) << all.status();
-    EXPECT_EQ(meshesUnder(all.root()), count);
+    constexpr int COUNT = 80000;
+    constexpr int PARTS = 8;
+    const std::string part = children(COUNT / PARTS);
+    std::vector<FbxImport> parts;
+    parts.reserve(PARTS);
+    for (int p = 0; p < PARTS; ++p) {
+        parts.push_back(FbxImport::bytes(part));
+        ASSERT_TRUE(parts.back().ok()) << parts.back().status();
+    }
+    const FbxImport whole = FbxImport::bytes(children(COUNT));
+    ASSERT_TRUE(whole.ok()) << whole.status();
+    EXPECT_EQ(meshesUnder(whole.root()), COUNT);
     // Walked a few times over, so that each measure is long enough to stand out of the noise.
-    const auto walks = [&meshesUnder](const FbxImport& scene) {
-        int meshes = 0;
-        for (int w = 0; w < 20; ++w) {
-            meshes += meshesUnder(scene.root());
-        }
-        return meshes;
-    };
-    // The larger tree no longer fits in the caches, so each of its look-ups costs more: linear
-    // walks grow up to about 27 times here, quadratic ones 64 times and more.
+    constexpr int WALKS = 20;
     int walked = 0;
-    EXPECT_LT(costGrowth([&] { walked += walks(fewer); }, [&] { walked += walks(all); }), 5.0 * 8);
-    EXPECT_EQ(walked, 3 * 20 * (count / 8 + count));
+    const double growth = costGrowth(
+        [&] {
+            for (int w = 0; w < WALKS; ++w) {
+                for (const FbxImport& scene : parts) {
+                    walked += meshesUnder(scene.root());
+                }
+            }
+        },
+        [&] {
+            for (int w = 0; w < WALKS; ++w) {
+                walked += meshesUnder(whole.root());
+            }
+        });
+    EXPECT_LT(growth, 3.0);
+    EXPECT_EQ(walked, 3 * WALKS * 2 * COUNT);
 }
 
 namespace {

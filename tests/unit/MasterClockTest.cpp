@@ -1,5 +1,8 @@
 #include <atomic>
 #include <chrono>
+#include <cstddef>
+#include <filesystem>
+#include <iterator>
 #include <limits>
 #include <thread>
 
@@ -13,6 +16,13 @@ namespace {
 MasterClock* newClock()
 {
     return new MasterClock();
+}
+
+// The threads this process has now.
+std::size_t processThreads()
+{
+    const std::filesystem::directory_iterator tasks("/proc/self/task");
+    return static_cast<std::size_t>(std::distance(begin(tasks), end(tasks)));
 }
 
 } // namespace
@@ -46,12 +56,16 @@ TEST(MasterClockTest, SecondStartLeavesTheRunningClockAsItIs)
     MasterClock* clock = newClock();
     auto* calls = new std::atomic<int>(0);
     clock->addTickListener([calls](int) { calls->fetch_add(1); });
+    const std::size_t before = processThreads();
     clock->start();
+    const std::size_t running = processThreads();
     clock->start();
+    // Three clock threads (a sanitizer may start one of its own with the first).
+    EXPECT_GE(running, before + 3);
+    EXPECT_EQ(processThreads(), running) << "a second set of clock threads";
     while (calls->load() < 3) {
         std::this_thread::yield();
     }
-    SUCCEED();
 }
 
 TEST(MasterClockTest, InstanceIsOneClock)
