@@ -1,8 +1,10 @@
-// `fbx_import_cost [--rounds N] <model name>...` measures, for each model file under MESHES_PATH,
-// our import beside Assimp's over alternating rounds: the whole kind-0 Model from the file (reader,
-// loader, the lists it builds and their upload), our reader alone, and Assimp's import with
-// triangulation. Every import runs in a process of its own, which measures its time and how far
-// its peak resident size rose. Run from build/stage/bin under an X server.
+// `fbx_import_cost [--rounds N] [--only model|loader|reader|assimp] <model name>...` measures, for
+// each model file under MESHES_PATH, our import beside Assimp's over alternating rounds: the whole
+// kind-0 Model from the file (with its upload, shaders and collider file), the import into a Model's
+// lists (reader, loader and the lists it builds, no upload), our reader alone, and Assimp's import
+// with triangulation. Every import runs in a process of its own, which measures its time and how
+// far its peak resident size rose; `--only` runs one of them (to profile it). Run from
+// build/stage/bin under an X server.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +20,7 @@
 #include "app/ViewBroadcaster.h"
 #include "bench/IsolatedRun.h"
 #include "bench/Statistics.h"
+#include "model/src/fbxloader/FbxLoader.h"
 #include "platform/fbx/IOSettings.h"
 #include "platform/fbx/Importer.h"
 #include "platform/fbx/Manager.h"
@@ -30,8 +33,18 @@
 
 namespace {
 
-enum Side { MODEL, READER, ASSIMP, SIDES };
-const char* const SIDE_NAMES[SIDES] = {"model", "reader", "assimp"};
+enum Side { MODEL, LOADER, READER, ASSIMP, SIDES };
+const char* const SIDE_NAMES[SIDES] = {"model", "loader", "reader", "assimp"};
+
+// SIDES for a name that is none of them.
+int sideNamed(const char* name)
+{
+    int side = 0;
+    while (side < SIDES && std::strcmp(name, SIDE_NAMES[side]) != 0) {
+        ++side;
+    }
+    return side;
+}
 
 bool hiddenContext()
 {
@@ -65,6 +78,19 @@ StepOutcome modelImport(const std::string& name)
     ViewBroadcaster broadcaster;
     const Model* model = new Model(name, &broadcaster, MODEL_KIND_STATIC);
     const std::size_t corners = model->meshData().positions().size();
+    return {corners > 0, corners};
+}
+
+// The loader's walk into the lists of a Model that has none yet, as the file constructor runs it
+// before the upload: its count is the corners of the lists.
+StepOutcome loaderImport(const std::string& path, Model& model)
+{
+    FbxLoader* loader = new FbxLoader(path);
+    if (loader->scene() != nullptr) {
+        loader->loadMeshes(&model, loader->scene()->rootNode());
+    }
+    delete loader;
+    const std::size_t corners = model.meshData().positions().size();
     return {corners > 0, corners};
 }
 
@@ -103,6 +129,16 @@ IsolatedResult measure(Side side, const std::string& name)
     switch (side) {
     case MODEL:
         return runIsolated(hiddenContext, [&] { return modelImport(name); });
+    case LOADER: {
+        ViewBroadcaster broadcaster;
+        Model* empty = nullptr;
+        const auto prepare = [&] {
+            MeshData none;
+            empty = hiddenContext() ? new Model(&broadcaster, none, nullptr) : nullptr;
+            return empty != nullptr;
+        };
+        return runIsolated(prepare, [&] { return loaderImport(path, *empty); });
+    }
     case READER:
         return runIsolated([] { return true; }, [&] { return readerImport(path); });
     default:
@@ -130,7 +166,7 @@ struct FileSummary {
 
 double ratio(double ours, double theirs) { return theirs > 0.0 ? ours / theirs : 0.0; }
 
-bool measureFile(const std::string& name, int rounds, FileSummary& summary)
+bool measureFile(const std::string& name, int rounds, int only, FileSummary& summary)
 {
     const long size = warmUp(MESHES_PATH + name);
     if (size < 0) {
@@ -146,6 +182,9 @@ bool measureFile(const std::string& name, int rounds, FileSummary& summary)
         // Alternate the order, so that neither side always runs first after the other's exit.
         for (int k = 0; k < SIDES; ++k) {
             const Side side = static_cast<Side>(round % 2 == 1 ? k : SIDES - 1 - k);
+            if (only != SIDES && side != only) {
+                continue;
+            }
             const IsolatedResult r = measure(side, name);
             if (!r.ran) {
                 std::printf("%5d  %-6s %s\n", round, SIDE_NAMES[side], r.failure.c_str());
@@ -173,7 +212,7 @@ void printSummary(const std::vector<FileSummary>& files)
     std::printf("%-34s %-6s %8s %8s %8s %10s %10s %8s\n", "file", "ours", "s", "assimp s", "ratio", "MiB",
                 "assimp MiB", "ratio");
     for (const FileSummary& f : files) {
-        for (const Side side : {MODEL, READER}) {
+        for (const Side side : {MODEL, LOADER, READER}) {
             std::printf("%-34s %-6s %8.3f %8.3f %8.2f %10.1f %10.1f %8.2f\n", f.name.c_str(), SIDE_NAMES[side],
                         f.seconds[side].median, f.seconds[ASSIMP].median,
                         ratio(f.seconds[side].median, f.seconds[ASSIMP].median), f.peak[side].median,
@@ -187,23 +226,29 @@ void printSummary(const std::vector<FileSummary>& files)
 int main(int argc, char** argv)
 {
     int rounds = 3;
+    int only = SIDES;
+    bool usable = true;
     std::vector<std::string> names;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
             rounds = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) {
+            only = sideNamed(argv[++i]);
+            usable = usable && only != SIDES;
         } else {
             names.emplace_back(argv[i]);
         }
     }
-    if (names.empty() || rounds < 1) {
-        std::fprintf(stderr, "usage: fbx_import_cost [--rounds N] <model name under %s>...\n", MESHES_PATH.c_str());
+    if (!usable || names.empty() || rounds < 1) {
+        std::fprintf(stderr, "usage: fbx_import_cost [--rounds N] [--only model|loader|reader|assimp] <model name under %s>...\n",
+                     MESHES_PATH.c_str());
         return 2;
     }
     std::vector<FileSummary> files;
     bool ok = true;
     for (const std::string& name : names) {
         FileSummary summary;
-        ok = measureFile(name, rounds, summary) && ok;
+        ok = measureFile(name, rounds, only, summary) && ok;
         files.push_back(summary);
     }
     printSummary(files);
