@@ -12,6 +12,50 @@ const std::string EMPTY_TEXT;
 // Out-of-range reals would be undefined as a cast.
 int64_t integerFromReal(double d) { return d >= -9.2e18 && d <= 9.2e18 ? static_cast<int64_t>(d) : 0; }
 
+// Element i of an array of T, which the caller has checked is there.
+template <typename T>
+T elementAt(const std::string& bytes, size_t i)
+{
+    return littleEndianValue<T>(bytes.data() + i * sizeof(T));
+}
+
+// Every element of an array stored as T, converted to Out by `convert`.
+template <typename T, typename Out, typename Convert>
+void convertAll(const std::string& bytes, std::vector<Out>& out, Convert convert)
+{
+    out.resize(bytes.size() / sizeof(T));
+    for (size_t i = 0; i < out.size(); ++i) {
+        out[i] = convert(elementAt<T>(bytes, i));
+    }
+}
+
+// Every element of the array by its code, converted to Out: integers and booleans through
+// `fromInteger`, reals through `fromReal`. Any other code gives no elements.
+template <typename Out, typename FromInteger, typename FromReal>
+void convertArray(char code, const std::string& bytes, std::vector<Out>& out, FromInteger fromInteger,
+                  FromReal fromReal)
+{
+    switch (code) {
+    case 'd':
+        convertAll<double>(bytes, out, fromReal);
+        break;
+    case 'f':
+        convertAll<float>(bytes, out, [&](float v) { return fromReal(double{v}); });
+        break;
+    case 'l':
+        convertAll<int64_t>(bytes, out, fromInteger);
+        break;
+    case 'i':
+        convertAll<int32_t>(bytes, out, [&](int32_t v) { return fromInteger(int64_t{v}); });
+        break;
+    case 'b':
+        convertAll<uint8_t>(bytes, out, [&](uint8_t v) { return fromInteger(int64_t{v != 0}); });
+        break;
+    default:
+        out.clear();
+    }
+}
+
 } // namespace
 
 size_t Value::elementWidth(char code)
@@ -87,13 +131,11 @@ const std::string& Value::asText() const
 
 double Value::realAt(const Array& a, size_t i) const
 {
-    const size_t width = elementWidth(code_);
-    const uint64_t bits = littleEndianAt(a.bytes, i * width, width);
     switch (code_) {
     case 'd':
-        return bitCast<double>(bits);
+        return elementAt<double>(a.bytes, i);
     case 'f':
-        return double{bitCast<float>(static_cast<uint32_t>(bits))};
+        return double{elementAt<float>(a.bytes, i)};
     default:
         return static_cast<double>(integerAt(a, i));
     }
@@ -101,15 +143,13 @@ double Value::realAt(const Array& a, size_t i) const
 
 int64_t Value::integerAt(const Array& a, size_t i) const
 {
-    const size_t width = elementWidth(code_);
-    const uint64_t bits = littleEndianAt(a.bytes, i * width, width);
     switch (code_) {
     case 'l':
-        return static_cast<int64_t>(bits);
+        return elementAt<int64_t>(a.bytes, i);
     case 'i':
-        return int64_t{static_cast<int32_t>(static_cast<uint32_t>(bits))};
+        return int64_t{elementAt<int32_t>(a.bytes, i)};
     case 'b':
-        return int64_t{bits != 0};
+        return int64_t{elementAt<uint8_t>(a.bytes, i) != 0};
     default:
         return integerFromReal(realAt(a, i));
     }
@@ -131,10 +171,7 @@ std::vector<int64_t> Value::toIntegers() const
 {
     std::vector<int64_t> out;
     if (const auto* a = std::get_if<Array>(&data_)) {
-        out.resize(arraySize());
-        for (size_t i = 0; i < out.size(); ++i) {
-            out[i] = integerAt(*a, i);
-        }
+        convertArray(code_, a->bytes, out, [](int64_t v) { return v; }, integerFromReal);
     }
     return out;
 }
@@ -143,12 +180,32 @@ std::vector<double> Value::toReals() const
 {
     std::vector<double> out;
     if (const auto* a = std::get_if<Array>(&data_)) {
-        out.resize(arraySize());
-        for (size_t i = 0; i < out.size(); ++i) {
-            out[i] = realAt(*a, i);
-        }
+        convertArray(code_, a->bytes, out, [](int64_t v) { return static_cast<double>(v); }, [](double v) { return v; });
     }
     return out;
+}
+
+bool Value::toInt32s(std::vector<int>& out) const
+{
+    out.clear();
+    const auto* a = std::get_if<Array>(&data_);
+    if (a == nullptr) {
+        return true;
+    }
+    if (code_ == 'i') {
+        convertAll<int32_t>(a->bytes, out, [](int32_t v) { return v; });
+        return true;
+    }
+    bool fits = true;
+    const auto narrow = [&fits](int64_t v) {
+        fits = fits && v >= INT32_MIN && v <= INT32_MAX;
+        return static_cast<int>(v);
+    };
+    convertArray(code_, a->bytes, out, narrow, [&narrow](double v) { return narrow(integerFromReal(v)); });
+    if (!fits) {
+        out.clear();
+    }
+    return fits;
 }
 
 size_t Value::arraySize() const

@@ -42,6 +42,9 @@ public:
     // Numeric arrays convert element by element; any other value gives an empty list.
     std::vector<int64_t> toIntegers() const;
     std::vector<double> toReals() const;
+    // A numeric array as 32-bit integers, each element converted as by integerAt; false, with `out`
+    // empty, when an element does not fit. Any other value gives an empty list.
+    bool toInt32s(std::vector<int>& out) const;
     size_t arraySize() const;
     // Element i converted alone, without a widened copy of the array; 0 past its end.
     int64_t integerAt(size_t i) const;
