@@ -21,14 +21,14 @@ constexpr uint64_t MAX_INFLATE_RATIO = 1032;
 
 // Inflates a whole zlib stream that must give exactly `size` bytes. The output is filled only as
 // the stream yields data, so a damaged length costs no more memory than the data really holds.
-bool inflateExactly(const std::string& stored, uint64_t size, std::string& plain)
+bool inflateExactly(const char* stored, uint32_t storedBytes, uint64_t size, std::string& plain)
 {
     z_stream stream{};
     if (inflateInit(&stream) != Z_OK) {
         return false;
     }
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(stored.data()));
-    stream.avail_in = static_cast<uInt>(stored.size());
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(stored));
+    stream.avail_in = storedBytes;
     // Only the pages that the stream fills become resident.
     plain.reserve(size);
     Bytef chunk[65536];
@@ -211,9 +211,12 @@ private:
         uint32_t count = 0;
         uint32_t encoding = 0;
         uint32_t storedBytes = 0;
-        std::string stored;
-        if (!in.readU32(count) || !in.readU32(encoding) || !in.readU32(storedBytes) ||
-            !in.readBytes(storedBytes, stored)) {
+        if (!in.readU32(count) || !in.readU32(encoding) || !in.readU32(storedBytes)) {
+            return damaged(at, "an array cut off");
+        }
+        // Compressed bytes are inflated where they stand in the file.
+        const size_t storedAt = in.position();
+        if (!in.skip(storedBytes)) {
             return damaged(at, "an array cut off");
         }
         const uint64_t size = uint64_t{count} * Value::elementWidth(code);
@@ -233,12 +236,12 @@ private:
             if (size != storedBytes) {
                 return damaged(at, "an array whose length does not match its bytes");
             }
-            plain = std::move(stored);
+            plain.assign(bytes_, storedAt, storedBytes);
         } else if (encoding == 1) {
             if (size > uint64_t{storedBytes} * MAX_INFLATE_RATIO + 64) {
                 return damaged(at, "a compressed array longer than its data can hold");
             }
-            if (!inflateExactly(stored, size, plain)) {
+            if (!inflateExactly(bytes_.data() + storedAt, storedBytes, size, plain)) {
                 return damaged(at, "a compressed array that does not inflate to its length");
             }
         } else {
