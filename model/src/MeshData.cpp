@@ -1,4 +1,4 @@
-// Index list edits of MeshData.
+// Index list edits and reservations of MeshData.
 #include "model/src/MeshData.h"
 
 #include <utility>
@@ -11,4 +11,12 @@ void MeshData::appendIndices(std::vector<int> more)
 void MeshData::setIndices(std::vector<int> replacement)
 {
     indices_ = std::move(replacement);
+}
+
+void MeshData::reserve(std::size_t vertices)
+{
+    positions_.reserve(vertices);
+    normals_.reserve(vertices);
+    uvs_.reserve(vertices);
+    debugLines_.reserve(2 * vertices);
 }

@@ -1,6 +1,7 @@
 // CPU-side geometry of one model: per-vertex lists, a triangle index list and debug line points.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "app/Vector2.h"
@@ -12,6 +13,11 @@ public:
     void addNormal(const Vector4& normal) { normals_.push_back(normal); }
     void addDebugLinePoint(const Vector4& point) { debugLines_.push_back(point); }
     void addUV(Vector2 uv) { uvs_.push_back(uv); }
+
+    // Room for `vertices` vertices in all in each per-vertex list and in the debug lines (two points
+    // a vertex), so that filling them up to there never moves them. Call it once with the total:
+    // reserving a little more before each further mesh would move the lists every time.
+    void reserve(std::size_t vertices);
 
     // Appends the indices unchanged: offsetting them into a shared vertex list is the caller's job.
     void appendIndices(std::vector<int> more);
