@@ -174,7 +174,8 @@ bool measureFile(const std::string& name, int rounds, int only, FileSummary& sum
         return false;
     }
     std::printf("\n%s, %.1f MB\n", name.c_str(), static_cast<double>(size) / 1e6);
-    std::printf("%5s  %-6s %8s %10s %10s %10s\n", "round", "import", "seconds", "peak MiB", "base MiB", "count");
+    std::printf("%5s  %-6s %8s %10s %10s %12s %10s\n", "round", "import", "seconds", "peak MiB", "base MiB",
+                "page faults", "count");
     std::vector<double> seconds[SIDES];
     std::vector<double> peak[SIDES];
     bool ok = true;
@@ -191,8 +192,8 @@ bool measureFile(const std::string& name, int rounds, int only, FileSummary& sum
                 ok = false;
                 continue;
             }
-            std::printf("%5d  %-6s %8.3f %10.1f %10.1f %10zu%s\n", round, SIDE_NAMES[side], r.seconds,
-                        r.peakMegabytes, r.baseMegabytes, r.count, r.ok ? "" : "  (failed)");
+            std::printf("%5d  %-6s %8.3f %10.1f %10.1f %12ld %10zu%s\n", round, SIDE_NAMES[side], r.seconds,
+                        r.peakMegabytes, r.baseMegabytes, r.pageFaults, r.count, r.ok ? "" : "  (failed)");
             ok = ok && r.ok;
             seconds[side].push_back(r.seconds);
             peak[side].push_back(r.peakMegabytes);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,7 +20,15 @@ struct Report {
     double seconds;
     long peakKiB;
     long baseKiB;
+    long pageFaults;
 };
+
+long minorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
 
 // A "Name:   1234 kB" line of /proc/self/status, in KiB; -1 when it is missing.
 long statusKiB(const char* name)
@@ -60,9 +69,11 @@ bool resetPeak()
     if (report.prepared != 0) {
         report.baseKiB = statusKiB("VmRSS");
         report.peakReset = resetPeak() ? 1 : 0;
+        const long faults = minorFaults();
         const auto start = std::chrono::steady_clock::now();
         const StepOutcome outcome = step();
         report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        report.pageFaults = minorFaults() - faults;
         report.peakKiB = statusKiB("VmHWM");
         report.ok = outcome.ok ? 1 : 0;
         report.count = outcome.count;
@@ -119,5 +130,6 @@ IsolatedResult runIsolated(const std::function<bool()>& prepare, const std::func
     result.seconds = report.seconds;
     result.peakMegabytes = static_cast<double>(report.peakKiB - report.baseKiB) / 1024.0;
     result.baseMegabytes = static_cast<double>(report.baseKiB) / 1024.0;
+    result.pageFaults = report.pageFaults;
     return result;
 }

@@ -17,6 +17,8 @@ struct IsolatedResult {
     double peakMegabytes = 0.0;
     // Resident size before the step (what `prepare` left, such as a GL context).
     double baseMegabytes = 0.0;
+    // Pages the step faulted in.
+    long pageFaults = 0;
     std::string failure;
 };
 
