@@ -9,9 +9,6 @@ namespace {
 
 const std::string EMPTY_TEXT;
 
-// Out-of-range reals would be undefined as a cast.
-int64_t integerFromReal(double d) { return d >= -9.2e18 && d <= 9.2e18 ? static_cast<int64_t>(d) : 0; }
-
 // Element i of an array of T, which the caller has checked is there.
 template <typename T>
 T elementAt(const std::string& bytes, size_t i)
@@ -58,22 +55,6 @@ void convertArray(char code, const std::string& bytes, std::vector<Out>& out, Fr
 
 } // namespace
 
-size_t Value::elementWidth(char code)
-{
-    switch (code) {
-    case 'd':
-    case 'l':
-        return 8;
-    case 'f':
-    case 'i':
-        return 4;
-    case 'b':
-        return 1;
-    default:
-        return 0;
-    }
-}
-
 Value Value::integers(char code, const std::vector<int64_t>& v)
 {
     const size_t width = elementWidth(code);
@@ -107,7 +88,7 @@ int64_t Value::asInteger() const
         return *i;
     }
     if (const auto* d = std::get_if<double>(&data_)) {
-        return integerFromReal(*d);
+        return ArrayData::integerFromReal(*d);
     }
     return 0;
 }
@@ -129,49 +110,29 @@ const std::string& Value::asText() const
     return s ? *s : EMPTY_TEXT;
 }
 
-double Value::realAt(const Array& a, size_t i) const
-{
-    switch (code_) {
-    case 'd':
-        return elementAt<double>(a.bytes, i);
-    case 'f':
-        return double{elementAt<float>(a.bytes, i)};
-    default:
-        return static_cast<double>(integerAt(a, i));
-    }
-}
-
-int64_t Value::integerAt(const Array& a, size_t i) const
-{
-    switch (code_) {
-    case 'l':
-        return elementAt<int64_t>(a.bytes, i);
-    case 'i':
-        return int64_t{elementAt<int32_t>(a.bytes, i)};
-    case 'b':
-        return int64_t{elementAt<uint8_t>(a.bytes, i) != 0};
-    default:
-        return integerFromReal(realAt(a, i));
-    }
-}
-
 int64_t Value::integerAt(size_t i) const
 {
     const auto* a = std::get_if<Array>(&data_);
-    return a != nullptr && i < arraySize() ? integerAt(*a, i) : 0;
+    return a != nullptr && i < a->data->size() ? a->data->integerAt(i) : 0;
 }
 
 double Value::realAt(size_t i) const
 {
     const auto* a = std::get_if<Array>(&data_);
-    return a != nullptr && i < arraySize() ? realAt(*a, i) : 0.0;
+    return a != nullptr && i < a->data->size() ? a->data->realAt(i) : 0.0;
+}
+
+std::shared_ptr<const ArrayData> Value::arrayData() const
+{
+    const auto* a = std::get_if<Array>(&data_);
+    return a != nullptr ? a->data : nullptr;
 }
 
 std::vector<int64_t> Value::toIntegers() const
 {
     std::vector<int64_t> out;
     if (const auto* a = std::get_if<Array>(&data_)) {
-        convertArray(code_, a->bytes, out, [](int64_t v) { return v; }, integerFromReal);
+        convertArray(code_, a->data->bytes(), out, [](int64_t v) { return v; }, ArrayData::integerFromReal);
     }
     return out;
 }
@@ -180,7 +141,8 @@ std::vector<double> Value::toReals() const
 {
     std::vector<double> out;
     if (const auto* a = std::get_if<Array>(&data_)) {
-        convertArray(code_, a->bytes, out, [](int64_t v) { return static_cast<double>(v); }, [](double v) { return v; });
+        convertArray(code_, a->data->bytes(), out, [](int64_t v) { return static_cast<double>(v); },
+                     [](double v) { return v; });
     }
     return out;
 }
@@ -193,7 +155,7 @@ bool Value::toInt32s(std::vector<int>& out) const
         return true;
     }
     if (code_ == 'i') {
-        convertAll<int32_t>(a->bytes, out, [](int32_t v) { return v; });
+        convertAll<int32_t>(a->data->bytes(), out, [](int32_t v) { return v; });
         return true;
     }
     bool fits = true;
@@ -201,7 +163,8 @@ bool Value::toInt32s(std::vector<int>& out) const
         fits = fits && v >= INT32_MIN && v <= INT32_MAX;
         return static_cast<int>(v);
     };
-    convertArray(code_, a->bytes, out, narrow, [&narrow](double v) { return narrow(integerFromReal(v)); });
+    convertArray(code_, a->data->bytes(), out, narrow,
+                 [&narrow](double v) { return narrow(ArrayData::integerFromReal(v)); });
     if (!fits) {
         out.clear();
     }
@@ -211,8 +174,7 @@ bool Value::toInt32s(std::vector<int>& out) const
 size_t Value::arraySize() const
 {
     const auto* a = std::get_if<Array>(&data_);
-    const size_t width = elementWidth(code_);
-    return a != nullptr && width > 0 ? a->bytes.size() / width : 0;
+    return a != nullptr ? a->data->size() : 0;
 }
 
 } // namespace fbx
