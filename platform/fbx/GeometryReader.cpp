@@ -194,8 +194,9 @@ private:
         }
         LayerArray direct;
         if (kind.width > 0) {
-            std::vector<double> values = reals(r, kind.directName);
-            direct = kind.width == 2 ? LayerArray::doubles2(std::move(values)) : LayerArray::doubles4(std::move(values));
+            const Record* values = r.child(kind.directName);
+            std::shared_ptr<const ArrayData> data = values && values->value(0) ? values->value(0)->arrayData() : nullptr;
+            direct = kind.width == 2 ? LayerArray::doubles2(std::move(data)) : LayerArray::doubles4(std::move(data));
             const bool mapped = mapping == MappingMode::ByControlPoint || mapping == MappingMode::ByPolygonVertex ||
                                 mapping == MappingMode::ByPolygon;
             if (mapped && reference == ReferenceMode::IndexToDirect && !indicesInside(kind, index, direct.count())) {

@@ -14,18 +14,21 @@ LayerArray LayerArray::ints(std::vector<int> values)
     return a;
 }
 
-LayerArray LayerArray::reals(DataType type, std::size_t width, std::vector<double> values)
+LayerArray LayerArray::reals(DataType type, std::size_t width, std::shared_ptr<const ArrayData> values)
 {
     LayerArray a;
     a.type_ = type;
-    a.count_ = static_cast<int>(values.size() / width);
-    a.doubles_ = std::move(values);
+    a.count_ = values != nullptr ? static_cast<int>(values->size() / width) : 0;
+    a.reals_ = std::move(values);
     return a;
 }
 
-LayerArray LayerArray::doubles2(std::vector<double> pairs) { return reals(DataType::TwoDoubles, 2, std::move(pairs)); }
+LayerArray LayerArray::doubles2(std::shared_ptr<const ArrayData> pairs)
+{
+    return reals(DataType::TwoDoubles, 2, std::move(pairs));
+}
 
-LayerArray LayerArray::doubles4(std::vector<double> triples)
+LayerArray LayerArray::doubles4(std::shared_ptr<const ArrayData> triples)
 {
     return reals(DataType::FourDoubles, 3, std::move(triples));
 }
@@ -46,8 +49,8 @@ bool LayerArray::getAt(int i, Double2& out) const
         out = {};
         return false;
     }
-    const double* d = &doubles_[2 * static_cast<size_t>(i)];
-    out = {d[0], d[1]};
+    const std::size_t at = 2 * static_cast<std::size_t>(i);
+    out = {reals_->realAt(at), reals_->realAt(at + 1)};
     return true;
 }
 
@@ -57,8 +60,8 @@ bool LayerArray::getAt(int i, Double4& out) const
         out = {};
         return false;
     }
-    const double* d = &doubles_[3 * static_cast<size_t>(i)];
-    out = {d[0], d[1], d[2], 1.0};
+    const std::size_t at = 3 * static_cast<std::size_t>(i);
+    out = {reals_->realAt(at), reals_->realAt(at + 1), reals_->realAt(at + 2), 1.0};
     return true;
 }
 

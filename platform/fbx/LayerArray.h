@@ -2,8 +2,10 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
+#include "platform/fbx/ArrayData.h"
 #include "platform/fbx/Types.h"
 
 namespace fbx {
@@ -15,11 +17,11 @@ class LayerArray {
 public:
     LayerArray() = default;
     static LayerArray ints(std::vector<int> values);
-    // The doubles as the file lists them, (u, v) pairs for TwoDoubles and (x, y, z) triples for
-    // FourDoubles, whose fourth component reads as 1; values short of a whole element are dropped.
-    // Kept as they are, so that an element costs its file's doubles and no copy.
-    static LayerArray doubles2(std::vector<double> pairs);
-    static LayerArray doubles4(std::vector<double> triples);
+    // The file's numbers in (u, v) pairs for TwoDoubles and in (x, y, z) triples for FourDoubles,
+    // whose fourth component reads as 1; numbers short of a whole element are dropped, and null
+    // gives no elements. The array is shared with the record that read it, not copied.
+    static LayerArray doubles2(std::shared_ptr<const ArrayData> pairs);
+    static LayerArray doubles4(std::shared_ptr<const ArrayData> triples);
 
     DataType type() const { return type_; }
     int count() const { return count_; }
@@ -31,12 +33,12 @@ public:
     bool getAt(int i, Double4& out) const;
 
 private:
-    static LayerArray reals(DataType type, std::size_t width, std::vector<double> values);
+    static LayerArray reals(DataType type, std::size_t width, std::shared_ptr<const ArrayData> values);
 
     DataType type_ = DataType::Int;
     int count_ = 0;
     std::vector<int> ints_;
-    std::vector<double> doubles_;
+    std::shared_ptr<const ArrayData> reals_;
 };
 
 } // namespace fbx
