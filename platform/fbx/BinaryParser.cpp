@@ -18,6 +18,11 @@ constexpr size_t FIRST_RECORD = 27;
 constexpr int MAX_DEPTH = 64;
 // Deflate never expands data by more than this ratio, so a larger claim is a damaged length.
 constexpr uint64_t MAX_INFLATE_RATIO = 1032;
+// What exporters write after the top-level end marker: a 16-byte footer id, 4 zero bytes, 1 to 16
+// bytes of padding that bring the version to a 16-byte boundary, the 4-byte version, 120 zero
+// bytes and a 16-byte magic. Cut files end anywhere in it; more after the marker means that zeros
+// over a record's header were taken for the marker, with the records after it unread.
+constexpr size_t MAX_FOOTER_BYTES = 16 + 4 + 16 + 4 + 120 + 16;
 
 // Inflates a whole zlib stream that must give exactly `size` bytes. The output is filled only as
 // the stream yields data, so a damaged length costs no more memory than the data really holds.
@@ -64,6 +69,11 @@ public:
                             std::to_string(in.position()));
             }
             if (in.zerosAhead(nullRecordSize())) {
+                const size_t after = in.remaining() - nullRecordSize();
+                if (after > MAX_FOOTER_BYTES) {
+                    return damaged(in.position(), "an end marker followed by " + std::to_string(after) +
+                                                      " bytes, more than a footer,");
+                }
                 return true;
             }
             records.emplace_back();

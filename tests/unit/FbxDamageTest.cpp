@@ -1,5 +1,7 @@
 // Failures of the reader: status texts, and truncated or corrupted files that must fail cleanly.
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <optional>
 #include <random>
 #include <sys/resource.h>
@@ -9,9 +11,11 @@
 #include <zlib.h>
 
 #include "platform/fbx/BinaryParser.h"
+#include "platform/fbx/LittleEndian.h"
 #include "platform/fbx/SceneBuilder.h"
 #include "tests/support/CostGrowth.h"
 #include "tests/unit/FbxImport.h"
+#include "tools/assetgen/TreeModel.h"
 #include "tools/fbxwriter/FbxWriter.h"
 
 namespace {
@@ -260,6 +264,98 @@ TEST_P(FbxTruncationTest, CorruptedBytesNeverReadOutOfBounds)
         }
     }
     EXPECT_GT(failures, 0);
+}
+
+namespace {
+
+std::string fileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string treeFile(const std::string& name)
+{
+    const TempDirectory directory;
+    writeTreeModels(directory.path());
+    return fileBytes(directory.file("tree/" + name));
+}
+
+struct BinarySource {
+    const char* name;
+    std::function<std::string()> bytes;
+};
+
+void PrintTo(const BinarySource& s, std::ostream* os) { *os << s.name; }
+
+// Files from every writer at hand, whose footers differ in their padding.
+std::vector<BinarySource> binarySources()
+{
+    const std::string fixtures = std::string(SABLEWICK_SOURCE_DIR) + "/tests/fixtures/fbx/";
+    return {
+        {"BlenderBoxes", [=] { return fileBytes(fixtures + "two_material_box.fbx"); }},
+        {"BlenderMonkey", [=] { return fileBytes(fixtures + "monkey.fbx"); }},
+        {"BlenderQuads", [=] { return fileBytes(fixtures + "quads.fbx"); }},
+        {"Writer7400", [] { return fbxwriter::writeScene(smallScene(), binary(7400, false)); }},
+        {"Writer7500Zlib", [] { return fbxwriter::writeScene(smallScene(), binary(7500, true)); }},
+        {"Tree", [] { return treeFile("tree.fbx"); }},
+        {"Collider", [] { return treeFile("collider.fbx"); }},
+    };
+}
+
+// Where the top-level record of that name starts: its header comes just before its name.
+size_t topLevelRecord(const std::string& bytes, const std::string& name)
+{
+    const bool wide = fbx::littleEndianAt(bytes, 23, 4) >= 7500;
+    const size_t named = bytes.find(std::string(1, static_cast<char>(name.size())) + name);
+    return named == std::string::npos ? named : named - (wide ? 24 : 12);
+}
+
+} // namespace
+
+class FbxEndMarkerTest : public testing::TestWithParam<BinarySource> {};
+
+INSTANTIATE_TEST_SUITE_P(Sources, FbxEndMarkerTest, testing::ValuesIn(binarySources()),
+                         [](const testing::TestParamInfo<BinarySource>& param) { return std::string(param.param.name); });
+
+TEST_P(FbxEndMarkerTest, TheFileReadsWithTheFooterItsWriterGaveIt)
+{
+    const FbxImport scene = FbxImport::bytes(GetParam().bytes());
+    ASSERT_TRUE(scene.ok()) << scene.status();
+    EXPECT_GT(scene.nodes().size(), 0u);
+}
+
+// Zeros over the header of GlobalSettings read as the end marker, with Objects and Connections
+// still to come: a damaged file, not an empty scene.
+TEST_P(FbxEndMarkerTest, ZerosOverATopLevelHeaderAreADamagedFileNotAnEmptyScene)
+{
+    std::string bytes = GetParam().bytes();
+    const size_t settings = topLevelRecord(bytes, "GlobalSettings");
+    ASSERT_NE(settings, std::string::npos);
+    bytes.replace(settings, 64, 64, '\0');
+    const FbxImport scene = FbxImport::bytes(bytes);
+    EXPECT_FALSE(scene.ok());
+    EXPECT_EQ(scene.status().rfind("Damaged file: an end marker followed by ", 0), 0u) << scene.status();
+    EXPECT_NE(scene.status().find(" at byte " + std::to_string(settings)), std::string::npos) << scene.status();
+    EXPECT_EQ(scene.root()->childCount(), 0);
+}
+
+// Up to a whole footer of the longest padding may follow the end marker, whatever it holds.
+TEST(FbxEndMarkerTest, MoreThanAFooterAfterTheEndMarkerIsADamagedFile)
+{
+    const std::string bytes = fbxwriter::writeScene(smallScene(), binary(7400, false));
+    const size_t marker = bytes.rfind(FOOTER_ID) - 13;
+    const std::string records = bytes.substr(0, marker + 13);
+    const TempDirectory directory;
+    for (const size_t after : {size_t{0}, size_t{161}, size_t{176}}) {
+        const FbxImport scene = FbxImport::bytes(records + std::string(after, '\x5a'), directory);
+        EXPECT_TRUE(scene.ok()) << after << " bytes after the marker: " << scene.status();
+        EXPECT_EQ(scene.nodes().size(), 2u);
+    }
+    const FbxImport scene = FbxImport::bytes(records + std::string(177, '\0'), directory);
+    EXPECT_FALSE(scene.ok());
+    EXPECT_EQ(scene.status(), "Damaged file: an end marker followed by 177 bytes, more than a footer, at byte " +
+                                  std::to_string(marker));
 }
 
 TEST(FbxAsciiDamageTest, TruncatedOrCorruptedTextFailsWithAStatusOrReadsWhatIsThere)
