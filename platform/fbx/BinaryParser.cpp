@@ -3,8 +3,7 @@
 
 #include <algorithm>
 
-#include <zlib.h>
-
+#include "platform/fbx/ArrayInflater.h"
 #include "platform/fbx/ByteReader.h"
 #include "platform/fbx/LittleEndian.h"
 
@@ -23,35 +22,6 @@ constexpr uint64_t MAX_INFLATE_RATIO = 1032;
 // bytes and a 16-byte magic. Cut files end anywhere in it; more after the marker means that zeros
 // over a record's header were taken for the marker, with the records after it unread.
 constexpr size_t MAX_FOOTER_BYTES = 16 + 4 + 16 + 4 + 120 + 16;
-
-// Inflates a whole zlib stream that must give exactly `size` bytes. The output is filled only as
-// the stream yields data, so a damaged length costs no more memory than the data really holds.
-bool inflateExactly(const char* stored, uint32_t storedBytes, uint64_t size, std::string& plain)
-{
-    z_stream stream{};
-    if (inflateInit(&stream) != Z_OK) {
-        return false;
-    }
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(stored));
-    stream.avail_in = storedBytes;
-    // Only the pages that the stream fills become resident.
-    plain.reserve(size);
-    Bytef chunk[65536];
-    int result = Z_OK;
-    while (result == Z_OK) {
-        stream.next_out = chunk;
-        stream.avail_out = sizeof chunk;
-        result = inflate(&stream, Z_NO_FLUSH);
-        const size_t produced = sizeof chunk - stream.avail_out;
-        if (produced > size - plain.size()) {
-            result = Z_DATA_ERROR;
-            break;
-        }
-        plain.append(reinterpret_cast<const char*>(chunk), produced);
-    }
-    inflateEnd(&stream);
-    return result == Z_STREAM_END && plain.size() == size;
-}
 
 class Parser {
 public:
@@ -83,6 +53,14 @@ public:
         }
     }
 
+    // After parseTopLevel, whether or not it succeeded: every deferred array stands before where
+    // a failed parse stopped, so the first of them that does not inflate is the file's first damage.
+    bool inflateDeferred()
+    {
+        const size_t failed = inflater_.inflateDeferred();
+        return failed == std::string::npos || notInflated(failed);
+    }
+
     const std::string& error() const { return error_; }
 
 private:
@@ -99,6 +77,8 @@ private:
     {
         return fail("Damaged file: " + what + " at byte " + std::to_string(at));
     }
+
+    bool notInflated(size_t at) { return damaged(at, "a compressed array that does not inflate to its length"); }
 
     bool parseRecord(ByteReader& in, Record& record, int depth)
     {
@@ -251,8 +231,14 @@ private:
             if (size > uint64_t{storedBytes} * MAX_INFLATE_RATIO + 64) {
                 return damaged(at, "a compressed array longer than its data can hold");
             }
-            if (!inflateExactly(bytes_.data() + storedAt, storedBytes, size, plain)) {
-                return damaged(at, "a compressed array that does not inflate to its length");
+            if (size >= ArrayInflater::DEFERRED_BYTES) {
+                auto elements = std::make_shared<ArrayData>(code, std::string());
+                inflater_.defer(at, bytes_.data() + storedAt, storedBytes, size, elements);
+                values.push_back(Value::array(std::move(elements)));
+                return true;
+            }
+            if (!ArrayInflater::inflateExactly(bytes_.data() + storedAt, storedBytes, size, plain)) {
+                return notInflated(at);
             }
         } else {
             return damaged(at, "an array with unknown encoding " + std::to_string(encoding));
@@ -265,6 +251,7 @@ private:
     bool wide_;
     // Decoded array bytes the rest of the file may still hold.
     uint64_t arrayBudget_;
+    ArrayInflater inflater_;
     std::string error_;
 };
 
@@ -292,7 +279,8 @@ bool BinaryParser::parse(const std::string& bytes, Document& out, std::string& e
     Parser parser(bytes, version >= 7500);
     out.version = static_cast<int>(version);
     out.records.clear();
-    if (!parser.parseTopLevel(out.records)) {
+    const bool parsed = parser.parseTopLevel(out.records);
+    if (!parser.inflateDeferred() || !parsed) {
         error = parser.error();
         return false;
     }

@@ -27,7 +27,12 @@ public:
     // are not an element. Copies of the value share the elements.
     static Value array(char code, std::string elementBytes)
     {
-        return {code, Array{std::make_shared<const ArrayData>(code, std::move(elementBytes))}};
+        return array(std::make_shared<const ArrayData>(code, std::move(elementBytes)));
+    }
+    static Value array(std::shared_ptr<const ArrayData> elements)
+    {
+        const char code = elements->code();
+        return {code, Array{std::move(elements)}};
     }
     // Arrays from numbers, each narrowed to the code's width.
     static Value integers(char code, const std::vector<int64_t>& v);
