@@ -48,6 +48,7 @@ int sideNamed(const char* name)
 
 bool hiddenContext()
 {
+    glfwSetErrorCallback([](int code, const char* text) { std::fprintf(stderr, "GLFW error %d: %s\n", code, text); });
     if (!glfwInit()) {
         return false;
     }
