@@ -1,4 +1,4 @@
-// Index list edits of MeshData.
+// Index list edits and reservations of MeshData.
 #include "model/src/MeshData.h"
 
 #include <utility>

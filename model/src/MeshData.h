@@ -16,6 +16,11 @@ public:
     // Room for this many vertices in every per-vertex list (two debug-line points each).
     void reserve(std::size_t vertices);
 
+    // Room for `vertices` vertices in all in each per-vertex list and in the debug lines (two points
+    // a vertex), so that filling them up to there never moves them. Call it once with the total:
+    // reserving a little more before each further mesh would move the lists every time.
+    void reserve(std::size_t vertices);
+
     // Appends the indices unchanged: offsetting them into a shared vertex list is the caller's job.
     void appendIndices(std::vector<int> more);
     void setIndices(std::vector<int> replacement);

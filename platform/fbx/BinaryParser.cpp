@@ -3,8 +3,7 @@
 
 #include <algorithm>
 
-#include <zlib.h>
-
+#include "platform/fbx/ArrayInflater.h"
 #include "platform/fbx/ByteReader.h"
 #include "platform/fbx/LittleEndian.h"
 
@@ -18,35 +17,11 @@ constexpr size_t FIRST_RECORD = 27;
 constexpr int MAX_DEPTH = 64;
 // Deflate never expands data by more than this ratio, so a larger claim is a damaged length.
 constexpr uint64_t MAX_INFLATE_RATIO = 1032;
-
-// Inflates a whole zlib stream that must give exactly `size` bytes. The output is filled only as
-// the stream yields data, so a damaged length costs no more memory than the data really holds.
-bool inflateExactly(const std::string& stored, uint64_t size, std::string& plain)
-{
-    z_stream stream{};
-    if (inflateInit(&stream) != Z_OK) {
-        return false;
-    }
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(stored.data()));
-    stream.avail_in = static_cast<uInt>(stored.size());
-    // Only the pages that the stream fills become resident.
-    plain.reserve(size);
-    Bytef chunk[65536];
-    int result = Z_OK;
-    while (result == Z_OK) {
-        stream.next_out = chunk;
-        stream.avail_out = sizeof chunk;
-        result = inflate(&stream, Z_NO_FLUSH);
-        const size_t produced = sizeof chunk - stream.avail_out;
-        if (produced > size - plain.size()) {
-            result = Z_DATA_ERROR;
-            break;
-        }
-        plain.append(reinterpret_cast<const char*>(chunk), produced);
-    }
-    inflateEnd(&stream);
-    return result == Z_STREAM_END && plain.size() == size;
-}
+// What exporters write after the top-level end marker: a 16-byte footer id, 4 zero bytes, 1 to 16
+// bytes of padding that bring the version to a 16-byte boundary, the 4-byte version, 120 zero
+// bytes and a 16-byte magic. Cut files end anywhere in it; more after the marker means that zeros
+// over a record's header were taken for the marker, with the records after it unread.
+constexpr size_t MAX_FOOTER_BYTES = 16 + 4 + 16 + 4 + 120 + 16;
 
 class Parser {
 public:
@@ -64,6 +39,11 @@ public:
                             std::to_string(in.position()));
             }
             if (in.zerosAhead(nullRecordSize())) {
+                const size_t after = in.remaining() - nullRecordSize();
+                if (after > MAX_FOOTER_BYTES) {
+                    return damaged(in.position(), "an end marker followed by " + std::to_string(after) +
+                                                      " bytes, more than a footer,");
+                }
                 return true;
             }
             records.emplace_back();
@@ -71,6 +51,14 @@ public:
                 return false;
             }
         }
+    }
+
+    // After parseTopLevel, whether or not it succeeded: every deferred array stands before where
+    // a failed parse stopped, so the first of them that does not inflate is the file's first damage.
+    bool inflateDeferred()
+    {
+        const size_t failed = inflater_.inflateDeferred();
+        return failed == std::string::npos || notInflated(failed);
     }
 
     const std::string& error() const { return error_; }
@@ -89,6 +77,8 @@ private:
     {
         return fail("Damaged file: " + what + " at byte " + std::to_string(at));
     }
+
+    bool notInflated(size_t at) { return damaged(at, "a compressed array that does not inflate to its length"); }
 
     bool parseRecord(ByteReader& in, Record& record, int depth)
     {
@@ -211,9 +201,12 @@ private:
         uint32_t count = 0;
         uint32_t encoding = 0;
         uint32_t storedBytes = 0;
-        std::string stored;
-        if (!in.readU32(count) || !in.readU32(encoding) || !in.readU32(storedBytes) ||
-            !in.readBytes(storedBytes, stored)) {
+        if (!in.readU32(count) || !in.readU32(encoding) || !in.readU32(storedBytes)) {
+            return damaged(at, "an array cut off");
+        }
+        // Compressed bytes are inflated where they stand in the file.
+        const size_t storedAt = in.position();
+        if (!in.skip(storedBytes)) {
             return damaged(at, "an array cut off");
         }
         const uint64_t size = uint64_t{count} * Value::elementWidth(code);
@@ -233,13 +226,19 @@ private:
             if (size != storedBytes) {
                 return damaged(at, "an array whose length does not match its bytes");
             }
-            plain = std::move(stored);
+            plain.assign(bytes_, storedAt, storedBytes);
         } else if (encoding == 1) {
             if (size > uint64_t{storedBytes} * MAX_INFLATE_RATIO + 64) {
                 return damaged(at, "a compressed array longer than its data can hold");
             }
-            if (!inflateExactly(stored, size, plain)) {
-                return damaged(at, "a compressed array that does not inflate to its length");
+            if (size >= ArrayInflater::DEFERRED_BYTES) {
+                auto elements = std::make_shared<ArrayData>(code, std::string());
+                inflater_.defer(at, bytes_.data() + storedAt, storedBytes, size, elements);
+                values.push_back(Value::array(std::move(elements)));
+                return true;
+            }
+            if (!ArrayInflater::inflateExactly(bytes_.data() + storedAt, storedBytes, size, plain)) {
+                return notInflated(at);
             }
         } else {
             return damaged(at, "an array with unknown encoding " + std::to_string(encoding));
@@ -252,6 +251,7 @@ private:
     bool wide_;
     // Decoded array bytes the rest of the file may still hold.
     uint64_t arrayBudget_;
+    ArrayInflater inflater_;
     std::string error_;
 };
 
@@ -279,7 +279,8 @@ bool BinaryParser::parse(const std::string& bytes, Document& out, std::string& e
     Parser parser(bytes, version >= 7500);
     out.version = static_cast<int>(version);
     out.records.clear();
-    if (!parser.parseTopLevel(out.records)) {
+    const bool parsed = parser.parseTopLevel(out.records);
+    if (!parser.inflateDeferred() || !parsed) {
         error = parser.error();
         return false;
     }

@@ -2,7 +2,6 @@
 #include "platform/fbx/GeometryReader.h"
 
 #include <algorithm>
-#include <climits>
 #include <unordered_map>
 
 namespace fbx {
@@ -54,6 +53,7 @@ public:
         if (!groupsOf(3, coordinates.size(), "Vertices")) {
             return false;
         }
+        out.controlPoints.reserve(coordinates.size() / 3);
         for (size_t i = 0; i < coordinates.size(); i += 3) {
             out.controlPoints.push_back({coordinates[i], coordinates[i + 1], coordinates[i + 2], 1.0});
         }
@@ -112,13 +112,8 @@ private:
         if (r == nullptr || r->value(0) == nullptr) {
             return true;
         }
-        const Value& array = *r->value(0);
-        for (size_t i = 0; i < array.arraySize(); ++i) {
-            const int64_t v = array.integerAt(i);
-            if (v < INT_MIN || v > INT_MAX) {
-                return fail("has a value out of range in " + name);
-            }
-            out.push_back(static_cast<int>(v));
+        if (!r->value(0)->toInt32s(out)) {
+            return fail("has a value out of range in " + name);
         }
         return true;
     }
@@ -129,23 +124,26 @@ private:
         if (list == nullptr || list->value(0) == nullptr) {
             return fail("has no PolygonVertexIndex");
         }
-        std::vector<int> stored;
-        if (!ints(geometry, "PolygonVertexIndex", stored)) {
+        // The stored corners become the control-point indices in place.
+        std::vector<int>& corners = out.polygonVertices;
+        if (!ints(geometry, "PolygonVertexIndex", corners)) {
             return false;
         }
         const int points = static_cast<int>(out.controlPoints.size());
-        for (size_t j = 0; j < stored.size(); ++j) {
-            const int v = stored[j];
+        bool polygonEnded = true;
+        for (size_t j = 0; j < corners.size(); ++j) {
+            const int v = corners[j];
             const int index = v < 0 ? ~v : v;
             if (index >= points) {
                 return fail("uses control point " + std::to_string(index) + " of " + std::to_string(points));
             }
-            if (j == 0 || stored[j - 1] < 0) {
+            if (polygonEnded) {
                 out.polygonStarts.push_back(static_cast<int>(j));
             }
-            out.polygonVertices.push_back(index);
+            polygonEnded = v < 0;
+            corners[j] = index;
         }
-        if (!stored.empty() && stored.back() >= 0) {
+        if (!polygonEnded) {
             return fail("ends inside a polygon");
         }
         return true;
@@ -196,20 +194,9 @@ private:
         }
         LayerArray direct;
         if (kind.width > 0) {
-            const std::vector<double> values = reals(r, kind.directName);
-            if (kind.width == 2) {
-                std::vector<Double2> pairs;
-                for (size_t i = 0; i < values.size(); i += 2) {
-                    pairs.push_back({values[i], values[i + 1]});
-                }
-                direct = LayerArray::doubles2(std::move(pairs));
-            } else {
-                std::vector<Double4> quads;
-                for (size_t i = 0; i < values.size(); i += 3) {
-                    quads.push_back({values[i], values[i + 1], values[i + 2], 1.0});
-                }
-                direct = LayerArray::doubles4(std::move(quads));
-            }
+            const Record* values = r.child(kind.directName);
+            std::shared_ptr<const ArrayData> data = values && values->value(0) ? values->value(0)->arrayData() : nullptr;
+            direct = kind.width == 2 ? LayerArray::doubles2(std::move(data)) : LayerArray::doubles4(std::move(data));
             const bool mapped = mapping == MappingMode::ByControlPoint || mapping == MappingMode::ByPolygonVertex ||
                                 mapping == MappingMode::ByPolygon;
             if (mapped && reference == ReferenceMode::IndexToDirect && !indicesInside(kind, index, direct.count())) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <new>
 #include <system_error>
+#include <utility>
 
 #include "platform/fbx/AsciiParser.h"
 #include "platform/fbx/BinaryParser.h"
@@ -24,6 +25,14 @@ std::string tooLarge(uint64_t bytes)
 {
     return "Too large: the file has " + std::to_string(bytes) + " bytes, more than the " +
            std::to_string(Importer::MAX_FILE_BYTES) + " an import reads";
+}
+
+// The bytes are the parameter's own, so they go as soon as the records are parsed, before the
+// scene is built from the records, which hold all it needs.
+bool parseDocument(const std::string bytes, Document& document, std::string& error)
+{
+    return BinaryParser::isBinary(bytes) ? BinaryParser::parse(bytes, document, error)
+                                         : AsciiParser::parse(bytes, document, error);
 }
 
 } // namespace
@@ -119,12 +128,9 @@ bool Importer::import(Scene* scene)
 
 bool Importer::parse(Scene& scene)
 {
-    const std::string bytes = std::move(bytes_);
-    std::string().swap(bytes_);
     Document document;
     std::string error;
-    const bool parsed = BinaryParser::isBinary(bytes) ? BinaryParser::parse(bytes, document, error)
-                                                      : AsciiParser::parse(bytes, document, error);
+    const bool parsed = parseDocument(std::exchange(bytes_, std::string()), document, error);
     SceneContent content;
     if (!parsed || !SceneBuilder::build(document, content, error)) {
         return fail(error);

@@ -5,67 +5,64 @@
 
 namespace fbx {
 
-namespace {
-
-template <typename T>
-bool readElement(const std::vector<T>& values, bool typeMatches, int i, T& out)
-{
-    if (!typeMatches || i < 0 || static_cast<size_t>(i) >= values.size()) {
-        out = T{};
-        return false;
-    }
-    out = values[static_cast<size_t>(i)];
-    return true;
-}
-
-} // namespace
-
 LayerArray LayerArray::ints(std::vector<int> values)
 {
     LayerArray a;
     a.type_ = DataType::Int;
+    a.count_ = static_cast<int>(values.size());
     a.ints_ = std::move(values);
     return a;
 }
 
-LayerArray LayerArray::doubles2(std::vector<Double2> values)
+LayerArray LayerArray::reals(DataType type, std::size_t width, std::shared_ptr<const ArrayData> values)
 {
     LayerArray a;
-    a.type_ = DataType::TwoDoubles;
-    a.doubles2_ = std::move(values);
+    a.type_ = type;
+    a.count_ = values != nullptr ? static_cast<int>(values->size() / width) : 0;
+    a.reals_ = std::move(values);
     return a;
 }
 
-LayerArray LayerArray::doubles4(std::vector<Double4> values)
+LayerArray LayerArray::doubles2(std::shared_ptr<const ArrayData> pairs)
 {
-    LayerArray a;
-    a.type_ = DataType::FourDoubles;
-    a.doubles4_ = std::move(values);
-    return a;
+    return reals(DataType::TwoDoubles, 2, std::move(pairs));
 }
 
-int LayerArray::count() const
+LayerArray LayerArray::doubles4(std::shared_ptr<const ArrayData> triples)
 {
-    switch (type_) {
-    case DataType::TwoDoubles:
-        return static_cast<int>(doubles2_.size());
-    case DataType::FourDoubles:
-        return static_cast<int>(doubles4_.size());
-    default:
-        return static_cast<int>(ints_.size());
+    return reals(DataType::FourDoubles, 3, std::move(triples));
+}
+
+bool LayerArray::getAt(int i, int& out) const
+{
+    if (type_ != DataType::Int || i < 0 || i >= count_) {
+        out = 0;
+        return false;
     }
+    out = ints_[static_cast<size_t>(i)];
+    return true;
 }
-
-bool LayerArray::getAt(int i, int& out) const { return readElement(ints_, type_ == DataType::Int, i, out); }
 
 bool LayerArray::getAt(int i, Double2& out) const
 {
-    return readElement(doubles2_, type_ == DataType::TwoDoubles, i, out);
+    if (type_ != DataType::TwoDoubles || i < 0 || i >= count_) {
+        out = {};
+        return false;
+    }
+    const std::size_t at = 2 * static_cast<std::size_t>(i);
+    out = {reals_->realAt(at), reals_->realAt(at + 1)};
+    return true;
 }
 
 bool LayerArray::getAt(int i, Double4& out) const
 {
-    return readElement(doubles4_, type_ == DataType::FourDoubles, i, out);
+    if (type_ != DataType::FourDoubles || i < 0 || i >= count_) {
+        out = {};
+        return false;
+    }
+    const std::size_t at = 3 * static_cast<std::size_t>(i);
+    out = {reals_->realAt(at), reals_->realAt(at + 1), reals_->realAt(at + 2), 1.0};
+    return true;
 }
 
 } // namespace fbx

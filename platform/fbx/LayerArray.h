@@ -1,8 +1,11 @@
 // A direct array (FourDoubles normals, TwoDoubles UVs) or an index array (Int) of a layer element.
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <vector>
 
+#include "platform/fbx/ArrayData.h"
 #include "platform/fbx/Types.h"
 
 namespace fbx {
@@ -14,11 +17,14 @@ class LayerArray {
 public:
     LayerArray() = default;
     static LayerArray ints(std::vector<int> values);
-    static LayerArray doubles2(std::vector<Double2> values);
-    static LayerArray doubles4(std::vector<Double4> values);
+    // The file's numbers in (u, v) pairs for TwoDoubles and in (x, y, z) triples for FourDoubles,
+    // whose fourth component reads as 1; numbers short of a whole element are dropped, and null
+    // gives no elements. The array is shared with the record that read it, not copied.
+    static LayerArray doubles2(std::shared_ptr<const ArrayData> pairs);
+    static LayerArray doubles4(std::shared_ptr<const ArrayData> triples);
 
     DataType type() const { return type_; }
-    int count() const;
+    int count() const { return count_; }
 
     // Element i into `out`. When i is out of range or the array holds another type, `out` is
     // set to zero and the result is false.
@@ -27,10 +33,12 @@ public:
     bool getAt(int i, Double4& out) const;
 
 private:
+    static LayerArray reals(DataType type, std::size_t width, std::shared_ptr<const ArrayData> values);
+
     DataType type_ = DataType::Int;
+    int count_ = 0;
     std::vector<int> ints_;
-    std::vector<Double2> doubles2_;
-    std::vector<Double4> doubles4_;
+    std::shared_ptr<const ArrayData> reals_;
 };
 
 } // namespace fbx

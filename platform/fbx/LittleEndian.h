@@ -1,12 +1,34 @@
 // Little-endian integers of 1 to 8 bytes in byte strings, and the bits of floating-point numbers.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
 
 namespace fbx {
+
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+constexpr bool HOST_IS_LITTLE_ENDIAN = false;
+#else
+constexpr bool HOST_IS_LITTLE_ENDIAN = true;
+#endif
+
+// The T stored little-endian at `p`, which the caller has checked holds sizeof(T) bytes: a plain
+// load on a little-endian host.
+template <typename T>
+T littleEndianValue(const char* p)
+{
+    unsigned char b[sizeof(T)];
+    std::memcpy(b, p, sizeof b);
+    if constexpr (!HOST_IS_LITTLE_ENDIAN) {
+        std::reverse(b, b + sizeof b);
+    }
+    T v;
+    std::memcpy(&v, b, sizeof v);
+    return v;
+}
 
 // The `width` bytes from `at` on, which the caller has checked are there.
 inline uint64_t littleEndianAt(const std::string& bytes, size_t at, size_t width)

@@ -9,26 +9,51 @@ namespace {
 
 const std::string EMPTY_TEXT;
 
-// Out-of-range reals would be undefined as a cast.
-int64_t integerFromReal(double d) { return d >= -9.2e18 && d <= 9.2e18 ? static_cast<int64_t>(d) : 0; }
+// Element i of an array of T, which the caller has checked is there.
+template <typename T>
+T elementAt(const std::string& bytes, size_t i)
+{
+    return littleEndianValue<T>(bytes.data() + i * sizeof(T));
+}
 
-} // namespace
+// Every element of an array stored as T, converted to Out by `convert`.
+template <typename T, typename Out, typename Convert>
+void convertAll(const std::string& bytes, std::vector<Out>& out, Convert convert)
+{
+    out.resize(bytes.size() / sizeof(T));
+    for (size_t i = 0; i < out.size(); ++i) {
+        out[i] = convert(elementAt<T>(bytes, i));
+    }
+}
 
-size_t Value::elementWidth(char code)
+// Every element of the array by its code, converted to Out: integers and booleans through
+// `fromInteger`, reals through `fromReal`. Any other code gives no elements.
+template <typename Out, typename FromInteger, typename FromReal>
+void convertArray(char code, const std::string& bytes, std::vector<Out>& out, FromInteger fromInteger,
+                  FromReal fromReal)
 {
     switch (code) {
     case 'd':
-    case 'l':
-        return 8;
+        convertAll<double>(bytes, out, fromReal);
+        break;
     case 'f':
+        convertAll<float>(bytes, out, [&](float v) { return fromReal(double{v}); });
+        break;
+    case 'l':
+        convertAll<int64_t>(bytes, out, fromInteger);
+        break;
     case 'i':
-        return 4;
+        convertAll<int32_t>(bytes, out, [&](int32_t v) { return fromInteger(int64_t{v}); });
+        break;
     case 'b':
-        return 1;
+        convertAll<uint8_t>(bytes, out, [&](uint8_t v) { return fromInteger(int64_t{v != 0}); });
+        break;
     default:
-        return 0;
+        out.clear();
     }
 }
+
+} // namespace
 
 Value Value::integers(char code, const std::vector<int64_t>& v)
 {
@@ -63,7 +88,7 @@ int64_t Value::asInteger() const
         return *i;
     }
     if (const auto* d = std::get_if<double>(&data_)) {
-        return integerFromReal(*d);
+        return ArrayData::integerFromReal(*d);
     }
     return 0;
 }
@@ -85,56 +110,29 @@ const std::string& Value::asText() const
     return s ? *s : EMPTY_TEXT;
 }
 
-double Value::realAt(const Array& a, size_t i) const
-{
-    const size_t width = elementWidth(code_);
-    const uint64_t bits = littleEndianAt(a.bytes, i * width, width);
-    switch (code_) {
-    case 'd':
-        return bitCast<double>(bits);
-    case 'f':
-        return double{bitCast<float>(static_cast<uint32_t>(bits))};
-    default:
-        return static_cast<double>(integerAt(a, i));
-    }
-}
-
-int64_t Value::integerAt(const Array& a, size_t i) const
-{
-    const size_t width = elementWidth(code_);
-    const uint64_t bits = littleEndianAt(a.bytes, i * width, width);
-    switch (code_) {
-    case 'l':
-        return static_cast<int64_t>(bits);
-    case 'i':
-        return int64_t{static_cast<int32_t>(static_cast<uint32_t>(bits))};
-    case 'b':
-        return int64_t{bits != 0};
-    default:
-        return integerFromReal(realAt(a, i));
-    }
-}
-
 int64_t Value::integerAt(size_t i) const
 {
     const auto* a = std::get_if<Array>(&data_);
-    return a != nullptr && i < arraySize() ? integerAt(*a, i) : 0;
+    return a != nullptr && i < a->data->size() ? a->data->integerAt(i) : 0;
 }
 
 double Value::realAt(size_t i) const
 {
     const auto* a = std::get_if<Array>(&data_);
-    return a != nullptr && i < arraySize() ? realAt(*a, i) : 0.0;
+    return a != nullptr && i < a->data->size() ? a->data->realAt(i) : 0.0;
+}
+
+std::shared_ptr<const ArrayData> Value::arrayData() const
+{
+    const auto* a = std::get_if<Array>(&data_);
+    return a != nullptr ? a->data : nullptr;
 }
 
 std::vector<int64_t> Value::toIntegers() const
 {
     std::vector<int64_t> out;
     if (const auto* a = std::get_if<Array>(&data_)) {
-        out.resize(arraySize());
-        for (size_t i = 0; i < out.size(); ++i) {
-            out[i] = integerAt(*a, i);
-        }
+        convertArray(code_, a->data->bytes(), out, [](int64_t v) { return v; }, ArrayData::integerFromReal);
     }
     return out;
 }
@@ -143,19 +141,40 @@ std::vector<double> Value::toReals() const
 {
     std::vector<double> out;
     if (const auto* a = std::get_if<Array>(&data_)) {
-        out.resize(arraySize());
-        for (size_t i = 0; i < out.size(); ++i) {
-            out[i] = realAt(*a, i);
-        }
+        convertArray(code_, a->data->bytes(), out, [](int64_t v) { return static_cast<double>(v); },
+                     [](double v) { return v; });
     }
     return out;
+}
+
+bool Value::toInt32s(std::vector<int>& out) const
+{
+    out.clear();
+    const auto* a = std::get_if<Array>(&data_);
+    if (a == nullptr) {
+        return true;
+    }
+    if (code_ == 'i') {
+        convertAll<int32_t>(a->data->bytes(), out, [](int32_t v) { return v; });
+        return true;
+    }
+    bool fits = true;
+    const auto narrow = [&fits](int64_t v) {
+        fits = fits && v >= INT32_MIN && v <= INT32_MAX;
+        return static_cast<int>(v);
+    };
+    convertArray(code_, a->data->bytes(), out, narrow,
+                 [&narrow](double v) { return narrow(ArrayData::integerFromReal(v)); });
+    if (!fits) {
+        out.clear();
+    }
+    return fits;
 }
 
 size_t Value::arraySize() const
 {
     const auto* a = std::get_if<Array>(&data_);
-    const size_t width = elementWidth(code_);
-    return a != nullptr && width > 0 ? a->bytes.size() / width : 0;
+    return a != nullptr ? a->data->size() : 0;
 }
 
 } // namespace fbx

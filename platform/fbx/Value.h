@@ -2,9 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <variant>
 #include <vector>
+
+#include "platform/fbx/ArrayData.h"
 
 namespace fbx {
 
@@ -21,13 +24,20 @@ public:
     static Value raw(std::string v) { return {'R', std::move(v)}; }
     // An array kept as the file stores it: little-endian elements of the code's width, so that
     // booleans take one byte each and 32-bit numbers four. Trailing bytes short of an element
-    // are not an element.
-    static Value array(char code, std::string elementBytes) { return {code, Array{std::move(elementBytes)}}; }
+    // are not an element. Copies of the value share the elements.
+    static Value array(char code, std::string elementBytes)
+    {
+        return array(std::make_shared<const ArrayData>(code, std::move(elementBytes)));
+    }
+    static Value array(std::shared_ptr<const ArrayData> elements)
+    {
+        const char code = elements->code();
+        return {code, Array{std::move(elements)}};
+    }
     // Arrays from numbers, each narrowed to the code's width.
     static Value integers(char code, const std::vector<int64_t>& v);
     static Value reals(char code, const std::vector<double>& v);
-    // Bytes per element of an array code: 8 for d and l, 4 for f and i, 1 for b, 0 for others.
-    static size_t elementWidth(char code);
+    static size_t elementWidth(char code) { return ArrayData::elementWidth(code); }
 
     char code() const { return code_; }
     bool isNumber() const;
@@ -42,21 +52,23 @@ public:
     // Numeric arrays convert element by element; any other value gives an empty list.
     std::vector<int64_t> toIntegers() const;
     std::vector<double> toReals() const;
+    // A numeric array as 32-bit integers, each element converted as by integerAt; false, with `out`
+    // empty, when an element does not fit. Any other value gives an empty list.
+    bool toInt32s(std::vector<int>& out) const;
     size_t arraySize() const;
     // Element i converted alone, without a widened copy of the array; 0 past its end.
     int64_t integerAt(size_t i) const;
     double realAt(size_t i) const;
+    // The elements of a numeric array, for what keeps them beyond the record; null for any other
+    // value.
+    std::shared_ptr<const ArrayData> arrayData() const;
 
 private:
     struct Array {
-        std::string bytes;
+        std::shared_ptr<const ArrayData> data;
     };
     using Data = std::variant<int64_t, double, std::string, Array>;
     Value(char code, Data data) : code_(code), data_(std::move(data)) {}
-
-    // Element i, which the caller has checked is there, by the array's code.
-    double realAt(const Array& a, size_t i) const;
-    int64_t integerAt(const Array& a, size_t i) const;
 
     char code_;
     Data data_;

@@ -1,5 +1,7 @@
 // Failures of the reader: status texts, and truncated or corrupted files that must fail cleanly.
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <optional>
 #include <random>
 #include <sys/resource.h>
@@ -10,9 +12,11 @@
 #include <zlib.h>
 
 #include "platform/fbx/BinaryParser.h"
+#include "platform/fbx/LittleEndian.h"
 #include "platform/fbx/SceneBuilder.h"
 #include "tests/support/CostGrowth.h"
 #include "tests/unit/FbxImport.h"
+#include "tools/assetgen/TreeModel.h"
 #include "tools/fbxwriter/FbxWriter.h"
 
 namespace {
@@ -263,6 +267,98 @@ TEST_P(FbxTruncationTest, CorruptedBytesNeverReadOutOfBounds)
     EXPECT_GT(failures, 0);
 }
 
+namespace {
+
+std::string fileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string treeFile(const std::string& name)
+{
+    const TempDirectory directory;
+    writeTreeModels(directory.path());
+    return fileBytes(directory.file("tree/" + name));
+}
+
+struct BinarySource {
+    const char* name;
+    std::function<std::string()> bytes;
+};
+
+void PrintTo(const BinarySource& s, std::ostream* os) { *os << s.name; }
+
+// Files from every writer at hand, whose footers differ in their padding.
+std::vector<BinarySource> binarySources()
+{
+    const std::string fixtures = std::string(SABLEWICK_SOURCE_DIR) + "/tests/fixtures/fbx/";
+    return {
+        {"BlenderBoxes", [=] { return fileBytes(fixtures + "two_material_box.fbx"); }},
+        {"BlenderMonkey", [=] { return fileBytes(fixtures + "monkey.fbx"); }},
+        {"BlenderQuads", [=] { return fileBytes(fixtures + "quads.fbx"); }},
+        {"Writer7400", [] { return fbxwriter::writeScene(smallScene(), binary(7400, false)); }},
+        {"Writer7500Zlib", [] { return fbxwriter::writeScene(smallScene(), binary(7500, true)); }},
+        {"Tree", [] { return treeFile("tree.fbx"); }},
+        {"Collider", [] { return treeFile("collider.fbx"); }},
+    };
+}
+
+// Where the top-level record of that name starts: its header comes just before its name.
+size_t topLevelRecord(const std::string& bytes, const std::string& name)
+{
+    const bool wide = fbx::littleEndianAt(bytes, 23, 4) >= 7500;
+    const size_t named = bytes.find(std::string(1, static_cast<char>(name.size())) + name);
+    return named == std::string::npos ? named : named - (wide ? 24 : 12);
+}
+
+} // namespace
+
+class FbxEndMarkerTest : public testing::TestWithParam<BinarySource> {};
+
+INSTANTIATE_TEST_SUITE_P(Sources, FbxEndMarkerTest, testing::ValuesIn(binarySources()),
+                         [](const testing::TestParamInfo<BinarySource>& param) { return std::string(param.param.name); });
+
+TEST_P(FbxEndMarkerTest, TheFileReadsWithTheFooterItsWriterGaveIt)
+{
+    const FbxImport scene = FbxImport::bytes(GetParam().bytes());
+    ASSERT_TRUE(scene.ok()) << scene.status();
+    EXPECT_GT(scene.nodes().size(), 0u);
+}
+
+// Zeros over the header of GlobalSettings read as the end marker, with Objects and Connections
+// still to come: a damaged file, not an empty scene.
+TEST_P(FbxEndMarkerTest, ZerosOverATopLevelHeaderAreADamagedFileNotAnEmptyScene)
+{
+    std::string bytes = GetParam().bytes();
+    const size_t settings = topLevelRecord(bytes, "GlobalSettings");
+    ASSERT_NE(settings, std::string::npos);
+    bytes.replace(settings, 64, 64, '\0');
+    const FbxImport scene = FbxImport::bytes(bytes);
+    EXPECT_FALSE(scene.ok());
+    EXPECT_EQ(scene.status().rfind("Damaged file: an end marker followed by ", 0), 0u) << scene.status();
+    EXPECT_NE(scene.status().find(" at byte " + std::to_string(settings)), std::string::npos) << scene.status();
+    EXPECT_EQ(scene.root()->childCount(), 0);
+}
+
+// Up to a whole footer of the longest padding may follow the end marker, whatever it holds.
+TEST(FbxEndMarkerTest, MoreThanAFooterAfterTheEndMarkerIsADamagedFile)
+{
+    const std::string bytes = fbxwriter::writeScene(smallScene(), binary(7400, false));
+    const size_t marker = bytes.rfind(FOOTER_ID) - 13;
+    const std::string records = bytes.substr(0, marker + 13);
+    const TempDirectory directory;
+    for (const size_t after : {size_t{0}, size_t{161}, size_t{176}}) {
+        const FbxImport scene = FbxImport::bytes(records + std::string(after, '\x5a'), directory);
+        EXPECT_TRUE(scene.ok()) << after << " bytes after the marker: " << scene.status();
+        EXPECT_EQ(scene.nodes().size(), 2u);
+    }
+    const FbxImport scene = FbxImport::bytes(records + std::string(177, '\0'), directory);
+    EXPECT_FALSE(scene.ok());
+    EXPECT_EQ(scene.status(), "Damaged file: an end marker followed by 177 bytes, more than a footer, at byte " +
+                                  std::to_string(marker));
+}
+
 TEST(FbxAsciiDamageTest, TruncatedOrCorruptedTextFailsWithAStatusOrReadsWhatIsThere)
 {
     WriteOptions ascii;
@@ -355,14 +451,57 @@ std::string compressedZeros(size_t bytes)
     return out;
 }
 
+std::string arrayProperty(char code, uint32_t count, uint32_t encoding, const std::string& stored)
+{
+    return std::string(1, code) + littleEndian32(count) + littleEndian32(encoding) +
+           littleEndian32(static_cast<uint32_t>(stored.size())) + stored;
+}
+
+// Where the first property of the record that fileWithProperties writes starts.
+constexpr size_t FIRST_PROPERTY = 27 + 12 + 2;
+
+// A binary 7.4 file of one top-level record "A" that holds the properties.
+std::string fileWithProperties(const std::vector<std::string>& properties)
+{
+    std::string all;
+    for (const std::string& p : properties) {
+        all += p;
+    }
+    const std::string record = littleEndian32(static_cast<uint32_t>(FIRST_PROPERTY + all.size())) +
+                               littleEndian32(static_cast<uint32_t>(properties.size())) +
+                               littleEndian32(static_cast<uint32_t>(all.size())) + "\x01" "A" + all;
+    return std::string("Kaydara FBX Binary  \0\x1a\0", 23) + littleEndian32(7400) + record + std::string(13, '\0');
+}
+
 // A binary 7.4 file of one top-level record "A" that holds one array property.
 std::string fileWithArray(char code, uint32_t count, uint32_t encoding, const std::string& stored)
 {
-    const std::string property = std::string(1, code) + littleEndian32(count) + littleEndian32(encoding) +
-                                 littleEndian32(static_cast<uint32_t>(stored.size())) + stored;
-    const std::string record = littleEndian32(static_cast<uint32_t>(27 + 13 + 1 + property.size())) + littleEndian32(1) +
-                               littleEndian32(static_cast<uint32_t>(property.size())) + "\x01" "A" + property;
-    return std::string("Kaydara FBX Binary  \0\x1a\0", 23) + littleEndian32(7400) + record + std::string(13, '\0');
+    return fileWithProperties({arrayProperty(code, count, encoding, stored)});
+}
+
+std::string compressed(const std::string& plain)
+{
+    std::string stored(compressBound(static_cast<uLong>(plain.size())), '\0');
+    uLongf storedSize = static_cast<uLongf>(stored.size());
+    compress2(reinterpret_cast<Bytef*>(stored.data()), &storedSize, reinterpret_cast<const Bytef*>(plain.data()),
+              static_cast<uLong>(plain.size()), 1);
+    stored.resize(storedSize);
+    return stored;
+}
+
+// `count` little-endian elements of the code's width, element i being i * step.
+std::string steps(char code, uint32_t count, double step)
+{
+    std::string bytes;
+    for (uint32_t i = 0; i < count; ++i) {
+        const double v = i * step;
+        if (code == 'd') {
+            fbx::appendLittleEndian(bytes, fbx::bitCast<uint64_t>(v), 8);
+        } else {
+            fbx::appendLittleEndian(bytes, static_cast<uint64_t>(static_cast<int64_t>(v)), fbx::Value::elementWidth(code));
+        }
+    }
+    return bytes;
 }
 
 } // namespace
@@ -392,6 +531,72 @@ TEST(FbxArrayDamageTest, ACompressedArrayClaimingMoreThanItHoldsFailsWithoutMaki
     EXPECT_FALSE(scene.ok());
     EXPECT_EQ(scene.status(), "Damaged file: a compressed array that does not inflate to its length at byte 42");
     EXPECT_LT(cost.peakRiseKilobytes, 16L * 1024 * MEMORY_FACTOR);
+}
+
+// Arrays of a megabyte and more inflate side by side once the records are read: each gets its own
+// elements, beside the small ones inflated as they were read.
+TEST(FbxArrayInflationTest, LargeArraysInflateSideBySideToTheirOwnElements)
+{
+    const uint32_t large = (3u << 20) / 8;
+    const std::vector<std::pair<char, uint32_t>> arrays = {{'d', large}, {'i', 2 * large}, {'d', 16}, {'l', large}, {'i', 3 * large}};
+    std::vector<std::string> properties;
+    for (size_t k = 0; k < arrays.size(); ++k) {
+        properties.push_back(arrayProperty(arrays[k].first, arrays[k].second, 1,
+                                           compressed(steps(arrays[k].first, arrays[k].second, 0.5 + double(k)))));
+    }
+    const std::string file = fileWithProperties(properties);
+    fbx::Document document;
+    std::string error;
+    ASSERT_TRUE(fbx::BinaryParser::parse(file, document, error)) << error;
+    const std::vector<fbx::Value>& values = document.records.at(0).values;
+    ASSERT_EQ(values.size(), arrays.size());
+    for (size_t k = 0; k < arrays.size(); ++k) {
+        SCOPED_TRACE(k);
+        ASSERT_EQ(values[k].code(), arrays[k].first);
+        ASSERT_EQ(values[k].arraySize(), arrays[k].second);
+        const double step = 0.5 + double(k);
+        for (uint32_t i = 0; i < arrays[k].second; i += 997) {
+            const double expected = arrays[k].first == 'd' ? i * step : double(static_cast<int64_t>(i * step));
+            ASSERT_EQ(values[k].realAt(i), expected) << "element " << i;
+        }
+        EXPECT_EQ(values[k].realAt(arrays[k].second - 1),
+                  arrays[k].first == 'd' ? (arrays[k].second - 1) * step
+                                         : double(static_cast<int64_t>((arrays[k].second - 1) * step)));
+    }
+}
+
+// However the arrays are shared out between threads, the damage reported is the first in the
+// file, as when each array is inflated where it is read: a large array that does not inflate
+// comes before a later one and before the cut end marker that the records reach after it.
+TEST(FbxArrayInflationTest, TheFirstDamageInTheFileIsReported)
+{
+    const uint32_t count = (2u << 20) / 8;
+    const std::string good = arrayProperty('d', count, 1, compressed(steps('d', count, 1.0)));
+    std::string bad = good;
+    bad[bad.size() / 2] = static_cast<char>(bad[bad.size() / 2] ^ 0x55);
+    const std::string second = " at byte " + std::to_string(FIRST_PROPERTY + good.size() + 1);
+    const std::string first = " at byte " + std::to_string(FIRST_PROPERTY + 1);
+    const std::string notInflated = "Damaged file: a compressed array that does not inflate to its length";
+    const auto cut = [](const std::string& file, size_t bytes) { return file.substr(0, file.size() - bytes); };
+    const struct {
+        const char* name;
+        std::string file;
+        std::string status;
+    } cases[] = {
+        {"FirstDamaged", fileWithProperties({bad, good, good}), notInflated + first},
+        {"BothDamaged", fileWithProperties({bad, bad, good}), notInflated + first},
+        {"SecondDamaged", fileWithProperties({good, bad, good}), notInflated + second},
+        {"DamagedThenCut", cut(fileWithProperties({bad, good}), 5), notInflated + first},
+        {"CutOnly", cut(fileWithProperties({good, good}), 5), "Truncated file: the record list ends without its end "
+                                                              "marker at byte " + std::to_string(FIRST_PROPERTY + 2 * good.size())},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fbx::Document document;
+        std::string error;
+        EXPECT_FALSE(fbx::BinaryParser::parse(c.file, document, error));
+        EXPECT_EQ(error, c.status);
+    }
 }
 
 struct StoredWidthCase {

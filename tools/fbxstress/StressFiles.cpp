@@ -181,6 +181,7 @@ int main(int argc, char** argv)
         {"uv-80k", [] { return layeredUVs(80000); }},
         {"template-25", [] { return sharedTemplate(200000, 25); }},
         {"template-200", [] { return sharedTemplate(200000, 200); }},
+        {"instanced-20", [] { return fbxwriter::writeScene(sharedMesh(100000, 20), compressed()); }},
         {"instanced-400", [] { return fbxwriter::writeScene(sharedMesh(100000, 400), compressed()); }},
         {"corners-16m", [] { return fbxwriter::writeScene(sharedMesh(5333334, 1), compressed()); }},
         {"grid-1m", [] { return fbxwriter::writeScene(denseGrid(708), compressed()); }},
