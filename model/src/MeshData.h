@@ -13,9 +13,6 @@ public:
     void addNormal(const Vector4& normal) { normals_.push_back(normal); }
     void addDebugLinePoint(const Vector4& point) { debugLines_.push_back(point); }
     void addUV(Vector2 uv) { uvs_.push_back(uv); }
-    // Room for this many vertices in every per-vertex list (two debug-line points each).
-    void reserve(std::size_t vertices);
-
     // Room for `vertices` vertices in all in each per-vertex list and in the debug lines (two points
     // a vertex), so that filling them up to there never moves them. Call it once with the total:
     // reserving a little more before each further mesh would move the lists every time.
