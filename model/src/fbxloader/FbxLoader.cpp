@@ -289,7 +289,7 @@ void FbxLoader::reportRefused(const fbx::Mesh& mesh, const std::vector<RefusedPo
 void FbxLoader::readMesh(Model* model, fbx::Mesh* mesh, fbx::Node* node, const NodeTransform& placement,
     const MeshTriangles& triangles)
 {
-    const std::vector<Vector4> points = readControlPoints(mesh);
+    const std::vector<Vector4> points = readControlPoints(mesh, placement);
     CornerValues values(*mesh);
     const std::vector<RefusedPolygon> refused = nonFinitePolygons(mesh, placement, triangles, points, &values);
     reportRefused(*mesh, refused);
@@ -313,7 +313,7 @@ std::vector<RefusedPolygon> FbxLoader::nonFinitePolygons(fbx::Mesh* mesh, const 
         if (values != nullptr && !isFinite(values->uv(k, i, p))) {
             return "a corner's UV is not finite";
         }
-        if (!isFinite(placement.m.transform(elementOr(points, i, ORIGIN))) || !isFinite(placement.normal(normal))) {
+        if (!isFinite(elementOr(points, i, ORIGIN)) || !isFinite(placement.normal(normal))) {
             return "a corner is not finite once placed by its node";
         }
         return nullptr;
@@ -353,12 +353,13 @@ void FbxLoader::readIndices(Model* model, fbx::Mesh* mesh, const MeshTriangles& 
     model->meshData().appendIndices(std::move(indices));
 }
 
-std::vector<Vector4> FbxLoader::readControlPoints(fbx::Mesh* mesh)
+std::vector<Vector4> FbxLoader::readControlPoints(fbx::Mesh* mesh, const NodeTransform& placement)
 {
     std::vector<Vector4> points;
     points.reserve(static_cast<std::size_t>(mesh->controlPointsCount()));
     for (int i = 0; i < mesh->controlPointsCount(); ++i) {
-        points.push_back(point4(mesh->controlPointAt(i)));
+        const Vector4 point = point4(mesh->controlPointAt(i));
+        points.push_back(placement.places ? placement.m.transform(point) : point);
     }
     return points;
 }
@@ -463,7 +464,7 @@ FbxLoader::NodeTransform FbxLoader::nodeTransform(fbx::Node* node)
     const double determinant = global.determinant();
     if (!global.rebuildsFromParts()) {
         // Translation, rotation and scaling cannot describe a shear: take the matrix itself.
-        return {matrixOf(global), normalMatrix(global), true, determinant < 0.0};
+        return {matrixOf(global), normalMatrix(global), true, determinant < 0.0, true};
     }
     const fbx::Double3 t = global.translation();
     const fbx::Double3 r = global.rotation();
@@ -475,9 +476,9 @@ FbxLoader::NodeTransform FbxLoader::nodeTransform(fbx::Node* node)
     const double tolerance = 1e-6 * std::fabs(s[0]);
     const bool rotates = determinant > 0.0 && std::fabs(s[1] - s[0]) <= tolerance && std::fabs(s[2] - s[0]) <= tolerance;
     if (rotates) {
-        return {m, rotation, false, false};
+        return {m, rotation, false, false, true};
     }
-    return {m, normalMatrix(global), true, determinant < 0.0};
+    return {m, normalMatrix(global), true, determinant < 0.0, true};
 }
 
 bool FbxLoader::NodeTransform::finite() const
@@ -561,7 +562,7 @@ void FbxLoader::expandTriangles(Model* model, fbx::Mesh* mesh, const NodeTransfo
         const int k = triangles.corners[transform.corner(c - c % 3, c % 3)];
         const int i = corners[static_cast<std::size_t>(k)];
         const int polygon = triangles.polygons[c / 3];
-        const Vector4 p = transform.m.transform(elementOr(points, i, ORIGIN));
+        const Vector4 p = elementOr(points, i, ORIGIN);
         const Vector4 n = transform.normal(values.normal(k, i, polygon));
         data.addPosition(p);
         data.addNormal(n);
@@ -574,7 +575,7 @@ void FbxLoader::expandTriangles(Model* model, fbx::Mesh* mesh, const NodeTransfo
 void FbxLoader::readColliderMesh(Model* model, fbx::Mesh* mesh, fbx::Node*, const NodeTransform& placement,
     const MeshTriangles& triangles)
 {
-    const std::vector<Vector4> points = readControlPoints(mesh);
+    const std::vector<Vector4> points = readControlPoints(mesh, placement);
     const std::vector<RefusedPolygon> refused = nonFinitePolygons(mesh, placement, triangles, points, nullptr);
     reportRefused(*mesh, refused);
     MeshTriangles finite;
@@ -588,7 +589,7 @@ void FbxLoader::buildCollider(Model* model, fbx::Mesh* mesh, const NodeTransform
     if (model->colliderMode() == 0) {
         const auto corner = [&](std::size_t first, std::size_t c) {
             const int k = triangles.corners[placement.corner(first, c)];
-            return placement.m.transform(elementOr(points, indices[static_cast<std::size_t>(k)], ORIGIN));
+            return elementOr(points, indices[static_cast<std::size_t>(k)], ORIGIN);
         };
         for (std::size_t c = 0; c + 2 < triangles.corners.size(); c += 3) {
             model->addColliderTriangle({corner(c, 0), corner(c, 1), corner(c, 2)});

@@ -59,6 +59,8 @@ private:
         bool rescales = false;
         // A mirroring transform turns triangles inside out: their corners are taken in reverse.
         bool mirrors = false;
+        // False for the identity of a read that leaves corners where the file puts them.
+        bool places = false;
 
         Vector4 normal(const Vector4& n) const;
         // Every entry of both matrices is finite.
@@ -90,12 +92,13 @@ private:
     static void reportRefused(const fbx::Mesh& mesh, const std::vector<RefusedPolygon>& refused);
     void readMesh(Model* model, fbx::Mesh* mesh, fbx::Node* node, const NodeTransform& placement,
         const MeshTriangles& triangles);
-    // The polygons with a corner whose position, placed by `placement`, or whose normal or UV
-    // (when `values` is given) is not finite, in polygon order.
+    // The polygons with a corner whose placed position (in `points`), whose normal placed by
+    // `placement`, or whose normal or UV (when `values` is given) is not finite, in polygon order.
     static std::vector<RefusedPolygon> nonFinitePolygons(fbx::Mesh* mesh, const NodeTransform& placement,
         const MeshTriangles& triangles, const std::vector<Vector4>& points, CornerValues* values);
     void readIndices(Model* model, fbx::Mesh* mesh, const MeshTriangles& triangles);
-    std::vector<Vector4> readControlPoints(fbx::Mesh* mesh);
+    // The control points, each placed once by `placement`.
+    std::vector<Vector4> readControlPoints(fbx::Mesh* mesh, const NodeTransform& placement);
     // Every material slot the triangles use gets an entry: its texture's, or one without texture.
     void readMaterials(Model* model, fbx::Mesh* mesh, fbx::Node* node, const MeshTriangles& triangles);
     std::vector<MaterialRun> readMaterialVertexCounts(fbx::Mesh* mesh, const MeshTriangles& triangles);

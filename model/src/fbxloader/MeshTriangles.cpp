@@ -76,13 +76,26 @@ std::vector<int> cornerMaterials(const fbx::LayerElement* materials, const MeshT
     return keys;
 }
 
-MeshTriangles groupedByMaterial(const fbx::LayerElement* materials, const MeshTriangles& triangles)
+MeshTriangles groupedByMaterial(const fbx::LayerElement* materials, MeshTriangles triangles)
 {
+    if (materials == nullptr || (materials->mappingMode() != fbx::MappingMode::ByPolygon &&
+                                 materials->mappingMode() != fbx::MappingMode::ByPolygonVertex)) {
+        return triangles;
+    }
     const std::vector<int> keys = cornerMaterials(materials, triangles);
+    bool inOrder = true;
+    for (size_t t = 1; t < triangles.polygons.size() && inOrder; ++t) {
+        inOrder = keys[3 * (t - 1)] <= keys[3 * t];
+    }
+    if (inOrder) {
+        return triangles;
+    }
     std::vector<size_t> order(triangles.polygons.size());
     std::iota(order.begin(), order.end(), size_t{0});
     std::stable_sort(order.begin(), order.end(), [&keys](size_t a, size_t b) { return keys[3 * a] < keys[3 * b]; });
     MeshTriangles grouped;
+    grouped.corners.reserve(triangles.corners.size());
+    grouped.polygons.reserve(triangles.polygons.size());
     for (const size_t t : order) {
         grouped.corners.insert(grouped.corners.end(), triangles.corners.begin() + static_cast<std::ptrdiff_t>(3 * t),
                                triangles.corners.begin() + static_cast<std::ptrdiff_t>(3 * t + 3));

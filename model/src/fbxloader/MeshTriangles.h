@@ -35,4 +35,4 @@ MeshTriangles triangulate(const fbx::Mesh& mesh, std::vector<RefusedPolygon>& re
 std::vector<int> cornerMaterials(const fbx::LayerElement* materials, const MeshTriangles& triangles);
 
 // The triangles in the order of their first corner's material, in file order within a material.
-MeshTriangles groupedByMaterial(const fbx::LayerElement* materials, const MeshTriangles& triangles);
+MeshTriangles groupedByMaterial(const fbx::LayerElement* materials, MeshTriangles triangles);
