@@ -1,5 +1,7 @@
 // The polygon is projected onto the plane of its Newell normal (the plane that fits a non-planar
 // polygon best, oriented by its winding), so that it runs counter-clockwise in the projection.
+// Only there are tolerances used, to tell a polygon without area; the triangles follow from
+// exact orientation tests on the projected points.
 #include "model/src/fbxloader/PolygonTriangulator.h"
 
 #include <algorithm>
@@ -10,10 +12,8 @@ namespace {
 constexpr double PI = 3.141592653589793;
 // A polygon whose corners all lie this close to one line, relative to its size, has no area.
 constexpr double LINE_TOLERANCE = 1e-9;
-// Cross products below this fraction of the squared size count as zero.
+// A Newell normal shorter than this fraction of the squared size: the polygon's halves cancel.
 constexpr double AREA_TOLERANCE = 1e-13;
-// A corner counts as convex while it turns right by less than this fraction of its edges' product.
-constexpr double CONVEX_TOLERANCE = 1e-9;
 
 struct Vec {
     double x;
@@ -26,11 +26,18 @@ Vec cross(const Vec& a, const Vec& b) { return {a.y * b.z - a.z * b.y, a.z * b.x
 double dot(const Vec& a, const Vec& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 Vec scaled(const Vec& a, double s) { return {a.x * s, a.y * s, a.z * s}; }
 
+// Whether b lies strictly between a and c, all three on one line.
+bool between(const PlanePoint& a, const PlanePoint& b, const PlanePoint& c)
+{
+    return (sweepsBefore(a, b) && sweepsBefore(b, c)) || (sweepsBefore(c, b) && sweepsBefore(b, a));
+}
+
 } // namespace
 
 PolygonTriangulator::Result PolygonTriangulator::triangulate(const std::vector<fbx::Double3>& corners,
                                                              std::vector<int>& triangles)
 {
+    work_ = corners.size();
     const auto corner = [&corners](int c) { return corners[static_cast<std::size_t>(c)]; };
     ring_.clear();
     for (int c = 0; c < static_cast<int>(corners.size()); ++c) {
@@ -54,16 +61,37 @@ PolygonTriangulator::Result PolygonTriangulator::triangulate(const std::vector<f
         }
         return Result::Triangulated;
     }
-    if (crossesItself()) {
+    const bool crossing = crossings_.crosses(points_);
+    work_ += crossings_.work();
+    if (crossing) {
         return Result::CrossesItself;
     }
-    clipEars(triangles);
-    return Result::Triangulated;
+    const std::size_t before = triangles.size();
+    const Result clipped = clipEars(triangles);
+    work_ += blocking_.work();
+    if (clipped != Result::Triangulated) {
+        triangles.resize(before);
+    }
+    return clipped;
 }
 
-// Fills the projected points and the tolerance, giving Triangulated, unless the corners lie on
-// one line (no area) or lie off it without a Newell normal (a symmetric bow tie, whose halves
-// wind opposite ways: it crosses itself).
+const char* PolygonTriangulator::refusal(Result result)
+{
+    switch (result) {
+    case Result::CrossesItself:
+        return "it crosses itself";
+    case Result::TooIntricate:
+        return "it is too intricate to triangulate";
+    case Result::Triangulated:
+    case Result::NoArea:
+        break;
+    }
+    return nullptr;
+}
+
+// Fills the projected points, giving Triangulated, unless the corners lie on one line (no
+// area) or lie off it without a Newell normal (a symmetric bow tie, whose halves wind opposite
+// ways: it crosses itself).
 PolygonTriangulator::Result PolygonTriangulator::project(const std::vector<fbx::Double3>& corners)
 {
     const auto at = [&](std::size_t r) { return corners[static_cast<std::size_t>(ring_[r])]; };
@@ -115,165 +143,160 @@ PolygonTriangulator::Result PolygonTriangulator::project(const std::vector<fbx::
         const Vec p = minus(at(r), origin);
         points_.push_back({dot(p, u), dot(p, v)});
     }
-    tolerance_ = AREA_TOLERANCE * size2;
+    work_ += 2 * ring_.size();
     return Result::Triangulated;
 }
 
-// Every corner turns left (or goes straight on), and the turns add up to one full turn, which
-// a star's do not; a corner that turns back on its edge is not convex.
-bool PolygonTriangulator::convex() const
+// Fills in how the ring turns at each corner; true when it is convex: every corner turns left
+// or goes straight on, and the turns add up to one full turn, which a star's do not. A corner
+// that turns back on its edge is not convex.
+bool PolygonTriangulator::convex()
 {
     const std::size_t count = points_.size();
+    turn_.resize(count);
+    bool convex = true;
     double turned = 0.0;
     for (std::size_t c = 0; c < count; ++c) {
-        const Point& a = points_[(c + count - 1) % count];
-        const Point& b = points_[c];
-        const Point& d = points_[(c + 1) % count];
-        const double inX = b.x - a.x;
-        const double inY = b.y - a.y;
-        const double outX = d.x - b.x;
-        const double outY = d.y - b.y;
-        const double turn = inX * outY - inY * outX;
-        const double along = inX * outX + inY * outY;
-        const double edges = std::sqrt((inX * inX + inY * inY) * (outX * outX + outY * outY));
-        if (turn < -CONVEX_TOLERANCE * edges || (along < 0.0 && turn <= CONVEX_TOLERANCE * edges)) {
-            return false;
-        }
-        turned += std::atan2(turn, along);
-    }
-    return std::fabs(turned - 2.0 * PI) < PI;
-}
-
-bool PolygonTriangulator::crossesItself() const
-{
-    const std::size_t count = points_.size();
-    const auto side = [](const Point& a, const Point& b, const Point& c) {
-        return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
-    };
-    const auto opposite = [this](double s, double t) {
-        return (s > tolerance_ && t < -tolerance_) || (s < -tolerance_ && t > tolerance_);
-    };
-    for (std::size_t i = 0; i < count; ++i) {
-        const Point& a = points_[i];
-        const Point& b = points_[(i + 1) % count];
-        for (std::size_t j = i + 2; j < count; ++j) {
-            if (i == 0 && j + 1 == count) {
-                continue;
-            }
-            const Point& c = points_[j];
-            const Point& d = points_[(j + 1) % count];
-            if (opposite(side(a, b, c), side(a, b, d)) && opposite(side(c, d, a), side(c, d, b))) {
-                return true;
-            }
+        ++work_;
+        const PlanePoint& a = points_[c == 0 ? count - 1 : c - 1];
+        const PlanePoint& b = points_[c];
+        const PlanePoint& d = points_[c + 1 == count ? 0 : c + 1];
+        const int side = orientation(a, b, d);
+        turn_[c] = static_cast<signed char>(side);
+        convex = convex && side >= 0 && (side > 0 || between(a, b, d));
+        if (convex) {
+            const double inX = b.x - a.x;
+            const double inY = b.y - a.y;
+            const double outX = d.x - b.x;
+            const double outY = d.y - b.y;
+            turned += std::atan2(inX * outY - inY * outX, inX * outX + inY * outY);
         }
     }
-    return false;
+    return convex && std::fabs(turned - 2.0 * PI) < PI;
 }
 
-// Twice the signed area of the corner v and its two neighbours in the ring still to clip.
-double PolygonTriangulator::turn(std::size_t v) const
+void PolygonTriangulator::turnAt(std::size_t v)
 {
-    const Point& a = points_[previous_[v]];
-    const Point& b = points_[v];
-    const Point& c = points_[next_[v]];
-    return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+    turn_[v] = static_cast<signed char>(orientation(points_[previous_[v]], points_[v], points_[next_[v]]));
+    setBlocking(v, turn_[v] <= 0);
 }
 
-// A convex corner whose triangle holds no other corner that is not convex (only those can block
-// it), other than copies of its own three.
-bool PolygonTriangulator::isEar(std::size_t v) const
+// A corner that stops blocking sends the corners that waited for it back to the queue.
+void PolygonTriangulator::setBlocking(std::size_t v, bool blocking)
 {
-    if (turn(v) <= tolerance_) {
-        return false;
+    blocking_.set(v, blocking);
+    if (blocking) {
+        return;
     }
+    for (std::size_t w = firstWait_[v]; w != NONE; w = waits_[w].next) {
+        const std::size_t corner = waits_[w].corner;
+        if (waitingFor_[corner] == v) {
+            waitingFor_[corner] = NONE;
+            queue(corner);
+        }
+    }
+    firstWait_[v] = NONE;
+}
+
+// Queues a corner for the next round (once).
+void PolygonTriangulator::queue(std::size_t v)
+{
+    if (clipped_[v] == 0 && round_[v] != currentRound_ + 1) {
+        round_[v] = currentRound_ + 1;
+        nextQueue_.push_back(v);
+    }
+}
+
+// The corner that keeps v from being an ear: one that does not turn left inside its triangle
+// (only those can block it), other than copies of its own three, on its edges included; NONE
+// when v is an ear.
+std::size_t PolygonTriangulator::blocker(std::size_t v)
+{
     const std::size_t p = previous_[v];
     const std::size_t n = next_[v];
-    const Point& a = points_[p];
-    const Point& b = points_[v];
-    const Point& c = points_[n];
-    const auto same = [](const Point& s, const Point& t) { return s.x == t.x && s.y == t.y; };
-    const auto side = [](const Point& s, const Point& t, const Point& q) {
-        return (t.x - s.x) * (q.y - s.y) - (t.y - s.y) * (q.x - s.x);
-    };
-    for (std::size_t r = next_[n]; r != p; r = next_[r]) {
-        const Point& q = points_[r];
-        if (turn(r) > tolerance_ || same(q, a) || same(q, b) || same(q, c)) {
-            continue;
-        }
-        if (side(a, b, q) >= 0.0 && side(b, c, q) >= 0.0 && side(c, a, q) >= 0.0) {
-            return false;
-        }
-    }
-    return true;
+    const PlanePoint& a = points_[p];
+    const PlanePoint& b = points_[v];
+    const PlanePoint& c = points_[n];
+    return blocking_.find(v, a, b, c, [&](std::size_t r) { return r != p && r != n && points_[r] != a && points_[r] != b && points_[r] != c; });
 }
 
+// Takes v out of the ring; its neighbours turn anew and are tested again in the next round.
 void PolygonTriangulator::unlink(std::size_t v)
 {
     const std::size_t p = previous_[v];
     const std::size_t n = next_[v];
     next_[p] = n;
     previous_[n] = p;
-    ear_[p] = isEar(p);
-    ear_[n] = isEar(n);
+    clipped_[v] = 1;
+    setBlocking(v, false);
+    turnAt(p);
+    turnAt(n);
+    queue(p);
+    queue(n);
 }
 
-// Ears are clipped walking forward from the second corner. A corner in line with its neighbours
-// goes without a triangle (it covers nothing). When rounding leaves no ear in a whole turn, the
-// ear marks are computed again once; after that the most convex corner is clipped.
-void PolygonTriangulator::clipEars(std::vector<int>& triangles)
+// Clips ears in rounds. A round tests the queued corners in ring order, but not one whose
+// neighbour it clipped: that one waits for the next round, so a round clips at most every other
+// corner and the triangles stay as local as the corners (few slivers, small searches). A corner
+// that is not an ear waits for its blocker to stop blocking; one in line with its neighbours
+// goes without a triangle (it covers nothing). CrossesItself when nothing is left to test
+// before the last triangle, which never happens to a simple polygon, or that triangle turns
+// the wrong way. Takes the turns that convex() filled in.
+PolygonTriangulator::Result PolygonTriangulator::clipEars(std::vector<int>& triangles)
 {
     const std::size_t count = points_.size();
     previous_.resize(count);
     next_.resize(count);
-    ear_.resize(count);
+    clipped_.assign(count, 0);
+    round_.assign(count, 0);
+    waitingFor_.assign(count, NONE);
+    firstWait_.assign(count, NONE);
+    waits_.clear();
+    queue_.clear();
+    nextQueue_.clear();
+    currentRound_ = 0;
     for (std::size_t v = 0; v < count; ++v) {
-        previous_[v] = (v + count - 1) % count;
-        next_[v] = (v + 1) % count;
+        previous_[v] = v == 0 ? count - 1 : v - 1;
+        next_[v] = v + 1 == count ? 0 : v + 1;
+        queue_.push_back(v);
     }
-    for (std::size_t v = 0; v < count; ++v) {
-        ear_[v] = isEar(v);
-    }
-    const auto clip = [&](std::size_t v) {
-        triangles.insert(triangles.end(), {ring_[previous_[v]], ring_[v], ring_[next_[v]]});
-    };
+    blocking_.build(points_, turn_);
+    const std::size_t limit = workLimitBase_ + workLimitPerCorner_ * count;
     std::size_t left = count;
-    std::size_t v = 1;
-    std::size_t visited = 0;
-    bool marksRenewed = false;
-    while (left > 3) {
-        std::size_t removed = count;
-        if (std::fabs(turn(v)) <= tolerance_) {
-            removed = v;
-        } else if (ear_[v] != 0) {
-            clip(v);
-            removed = v;
-        } else if (++visited <= left) {
-            v = next_[v];
-        } else if (!marksRenewed) {
-            marksRenewed = true;
-            visited = 0;
-            for (std::size_t r = v, k = 0; k < left; r = next_[r], ++k) {
-                ear_[r] = isEar(r);
+    std::size_t last = 0;
+    while (left > 3 && !queue_.empty()) {
+        for (std::size_t k = 0; k < queue_.size() && left > 3; ++k) {
+            const std::size_t v = queue_[k];
+            if (clipped_[v] != 0 || round_[v] != currentRound_ || turn_[v] < 0) {
+                continue;
             }
-        } else {
-            std::size_t best = v;
-            for (std::size_t r = next_[v]; r != v; r = next_[r]) {
-                best = turn(r) > turn(best) ? r : best;
+            if (++work_ + blocking_.work() > limit) {
+                return Result::TooIntricate;
             }
-            if (turn(best) <= tolerance_) {
-                return;
+            const std::size_t n = next_[v];
+            if (turn_[v] > 0) {
+                const std::size_t found = blocker(v);
+                if (found != BlockingCorners::NONE) {
+                    waitingFor_[v] = found;
+                    waits_.push_back({v, firstWait_[found]});
+                    firstWait_[found] = waits_.size() - 1;
+                    continue;
+                }
+                triangles.insert(triangles.end(), {ring_[previous_[v]], ring_[v], ring_[n]});
             }
-            clip(best);
-            removed = best;
-        }
-        if (removed != count) {
-            v = next_[removed];
-            unlink(removed);
+            unlink(v);
+            last = n;
             --left;
-            visited = 0;
         }
+        queue_.swap(nextQueue_);
+        nextQueue_.clear();
+        ++currentRound_;
     }
-    if (turn(v) > tolerance_) {
-        clip(v);
+    if (left > 3 || turn_[last] < 0) {
+        return Result::CrossesItself;
     }
+    if (turn_[last] > 0) {
+        triangles.insert(triangles.end(), {ring_[previous_[last]], ring_[last], ring_[next_[last]]});
+    }
+    return Result::Triangulated;
 }

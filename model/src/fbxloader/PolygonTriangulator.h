@@ -5,45 +5,98 @@
 #include <cstddef>
 #include <vector>
 
+#include "model/src/fbxloader/BlockingCorners.h"
+#include "model/src/fbxloader/CrossingSweep.h"
+#include "model/src/fbxloader/PlaneOrientation.h"
 #include "platform/fbx/Types.h"
 
+// On the plane every decision (convex, in line, inside an ear, crossing) is the one exact
+// orientation test, so no two of them disagree by rounding: the triangles of a simple polygon
+// cover it once and never reach past its outline, with corners in line as common as they come.
+// A convex polygon costs O(n); any other O(n log n) for the crossing test, and ear clipping that
+// tests only the corners whose neighbours changed or whose blocker went, each against the
+// reflex corners near its ear: about n log n for outlines met in files, more for a million
+// thin spikes, whose ears cross many cells (about n^1.5). Clipping is stopped past WORK_LIMIT.
 class PolygonTriangulator {
 public:
+    // The steps (see work()) clipping may take by default: for any polygon, and per corner. A
+    // million random spikes take about 500 a corner; a polygon that takes more is refused
+    // rather than left to cost minutes.
+    static constexpr std::size_t WORK_LIMIT_BASE = std::size_t{1} << 20;
+    static constexpr std::size_t WORK_LIMIT_PER_CORNER = 1024;
+
     enum class Result {
         Triangulated,
         // Fewer than three distinct corners, or all of them on one line: nothing to cover.
         NoArea,
-        // Two edges cross (a bow tie, a star): no set of triangles covers it once.
+        // Two edges cross (a bow tie, a star), or the outline runs through one of its own
+        // corners so that no ear is left: no set of triangles covers it once.
         CrossesItself,
+        // Clipping it would take more steps than the limit.
+        TooIntricate,
     };
+
+    // Why a polygon with this result is left out of a mesh, or null for none.
+    static const char* refusal(Result result);
+
+    // Clipping a polygon of n corners may take workLimitBase + workLimitPerCorner n steps.
+    explicit PolygonTriangulator(std::size_t workLimitBase = WORK_LIMIT_BASE,
+                                 std::size_t workLimitPerCorner = WORK_LIMIT_PER_CORNER)
+        : workLimitBase_(workLimitBase), workLimitPerCorner_(workLimitPerCorner)
+    {
+    }
 
     // Appends three corner numbers (positions in `corners`) per triangle, each triangle in the
     // polygon's winding; appends nothing unless the result is Triangulated. A corner equal to
-    // the one before it is skipped; a convex polygon gives the fan from its first corner.
+    // the one before it is skipped, and a corner in line with its neighbours may go without a
+    // triangle; a convex polygon gives the fan from its first corner.
     Result triangulate(const std::vector<fbx::Double3>& corners, std::vector<int>& triangles);
 
+    // The steps (corner visits, comparisons, search nodes) the last polygon took: its cost,
+    // whatever the machine.
+    std::size_t work() const { return work_; }
+
 private:
-    struct Point {
-        double x;
-        double y;
+    static constexpr std::size_t NONE = ~std::size_t{0};
+
+    struct Wait {
+        std::size_t corner;
+        std::size_t next;
     };
 
     Result project(const std::vector<fbx::Double3>& corners);
-    bool convex() const;
-    bool crossesItself() const;
-    void clipEars(std::vector<int>& triangles);
-    bool isEar(std::size_t v) const;
-    double turn(std::size_t v) const;
+    bool convex();
+    Result clipEars(std::vector<int>& triangles);
+    std::size_t blocker(std::size_t v);
+    void turnAt(std::size_t v);
+    void setBlocking(std::size_t v, bool blocking);
     void unlink(std::size_t v);
+    void queue(std::size_t v);
 
     // Scratch lists kept between polygons so that a mesh of small polygons allocates once.
     // The distinct corners in order (positions in the caller's list) and their projections.
     std::vector<int> ring_;
-    std::vector<Point> points_;
-    // The ring still to be clipped, as links between positions in ring_.
+    std::vector<PlanePoint> points_;
+    // The ring still to be clipped, as links between positions in ring_; the way it turns at
+    // each corner (1 left, 0 in line, -1 right) and whether the corner is clipped.
     std::vector<std::size_t> previous_;
     std::vector<std::size_t> next_;
-    std::vector<char> ear_;
-    // Cross products below this are taken as zero: a fixed fraction of the polygon's squared size.
-    double tolerance_ = 0.0;
+    std::vector<signed char> turn_;
+    std::vector<char> clipped_;
+    // The corners to test in this round and the next, the round each is queued for, and the
+    // round being tested.
+    std::vector<std::size_t> queue_;
+    std::vector<std::size_t> nextQueue_;
+    std::vector<std::size_t> round_;
+    std::size_t currentRound_ = 0;
+    // A corner that is not an ear waits for the corner that blocked it to stop blocking: the
+    // blocker of each corner, and for each blocker the first of its waits, linked in waits_.
+    std::vector<std::size_t> waitingFor_;
+    std::vector<std::size_t> firstWait_;
+    std::vector<Wait> waits_;
+    CrossingSweep crossings_;
+    BlockingCorners blocking_;
+    std::size_t workLimitBase_;
+    std::size_t workLimitPerCorner_;
+    std::size_t work_ = 0;
 };
