@@ -154,16 +154,18 @@ std::vector<Double3> moved(std::vector<Double3> polygon, const Double3& by)
 using Lattice = std::vector<std::array<int, 2>>;
 
 // The outline, counter-clockwise, of a random simply connected set of unit cells on a 10 x 10
-// board, grown one neighbour at a time and keeping each cell only if the outline stays simple:
-// no hole and no two cells that meet at a corner alone. Every lattice point on the outline is
-// one of its corners, so that most corners lie in line with their neighbours.
-Lattice randomOrthogonalOutline(std::mt19937& random, int cells)
+// board, grown one neighbour at a time and keeping each cell only if the set keeps no hole.
+// Every lattice point on the outline is one of its corners, so that most corners lie in line
+// with their neighbours. Cells that meet at a corner alone are kept only when `touching`: the
+// outline then touches itself there, passing the point twice without crossing (it turns
+// right at it both times).
+Lattice randomOrthogonalOutline(std::mt19937& random, int cells, bool touching)
 {
-    constexpr int SIDE = 12;  // the board and an empty border
+    constexpr int SIDE = 12; // the board and an empty border
     std::vector<char> in(SIDE * SIDE, 0);
     const auto cell = [&in](int x, int y) -> char& { return in[static_cast<std::size_t>(y * SIDE + x)]; };
-    const auto simple = [&] {
-        for (int y = 1; y < SIDE; ++y) {
+    const auto kept = [&] {
+        for (int y = 1; y < SIDE && !touching; ++y) {
             for (int x = 1; x < SIDE; ++x) {
                 const bool a = cell(x - 1, y - 1) != 0, b = cell(x, y) != 0, c = cell(x, y - 1) != 0, d = cell(x - 1, y) != 0;
                 if ((a && b && !c && !d) || (c && d && !a && !b)) {
@@ -191,41 +193,53 @@ Lattice randomOrthogonalOutline(std::mt19937& random, int cells)
         }
         return outside == in.size() - static_cast<std::size_t>(std::count(in.begin(), in.end(), 1));
     };
-    std::uniform_int_distribution<int> direction(0, 3);
+    std::uniform_int_distribution<int> direction(0, touching ? 7 : 3);
+    const int dx[] = {1, -1, 0, 0, 1, 1, -1, -1};
+    const int dy[] = {0, 0, 1, -1, 1, -1, 1, -1};
     std::vector<std::array<int, 2>> grown{{SIDE / 2, SIDE / 2}};
     cell(SIDE / 2, SIDE / 2) = 1;
     for (int attempt = 0; static_cast<int>(grown.size()) < cells && attempt < 100 * cells; ++attempt) {
         const auto& from = grown[std::uniform_int_distribution<std::size_t>(0, grown.size() - 1)(random)];
         const int d = direction(random);
-        const int x = from[0] + (d == 0) - (d == 1);
-        const int y = from[1] + (d == 2) - (d == 3);
+        const int x = from[0] + dx[d];
+        const int y = from[1] + dy[d];
         if (x < 1 || x > SIDE - 2 || y < 1 || y > SIDE - 2 || cell(x, y) != 0) {
             continue;
         }
         cell(x, y) = 1;
-        if (simple()) {
+        if (kept()) {
             grown.push_back({x, y});
         } else {
             cell(x, y) = 0;
         }
     }
-    // Each cell side on the outline as an edge with the cells on its left, from its start.
-    std::vector<std::array<int, 2>> after(static_cast<std::size_t>((SIDE + 1) * (SIDE + 1)), {-1, -1});
-    const auto key = [](int x, int y) { return static_cast<std::size_t>(y * (SIDE + 1) + x); };
+    // Each cell side on the outline as an edge with the cells on its left, from its start; a
+    // point where cells meet at a corner alone starts two.
+    using Point = std::array<int, 2>;
+    const Point none{-1, -1};
+    std::vector<std::array<Point, 2>> after(static_cast<std::size_t>((SIDE + 1) * (SIDE + 1)), {none, none});
+    const auto key = [](const Point& p) { return static_cast<std::size_t>(p[1] * (SIDE + 1) + p[0]); };
+    const auto add = [&](const Point& from, const Point& to) { after[key(from)][after[key(from)][0] == none ? 0 : 1] = to; };
     for (const auto& g : grown) {
         const int x = g[0], y = g[1];
-        if (cell(x, y - 1) == 0) after[key(x, y)] = {x + 1, y};
-        if (cell(x + 1, y) == 0) after[key(x + 1, y)] = {x + 1, y + 1};
-        if (cell(x, y + 1) == 0) after[key(x + 1, y + 1)] = {x, y + 1};
-        if (cell(x - 1, y) == 0) after[key(x, y + 1)] = {x, y};
+        if (cell(x, y - 1) == 0) add({x, y}, {x + 1, y});
+        if (cell(x + 1, y) == 0) add({x + 1, y}, {x + 1, y + 1});
+        if (cell(x, y + 1) == 0) add({x + 1, y + 1}, {x, y + 1});
+        if (cell(x - 1, y) == 0) add({x, y + 1}, {x, y});
     }
-    // The lowest cell's lower left corner is on the outline.
-    const auto lowest = *std::min_element(grown.begin(), grown.end(), [](const auto& a, const auto& b) {
+    // The lowest cell's lower left corner is on the outline, and no cells meet there.
+    const Point lowest = *std::min_element(grown.begin(), grown.end(), [](const auto& a, const auto& b) {
         return a[1] != b[1] ? a[1] < b[1] : a[0] < b[0];
     });
     Lattice outline{lowest};
-    for (auto p = after[key(lowest[0], lowest[1])]; p != lowest; p = after[key(p[0], p[1])]) {
+    Point previous = lowest;
+    for (Point p = after[key(lowest)][0]; p != lowest;) {
         outline.push_back(p);
+        const std::array<Point, 2>& out = after[key(p)];
+        const auto turn = [&](const Point& q) { return (p[0] - previous[0]) * (q[1] - p[1]) - (p[1] - previous[1]) * (q[0] - p[0]); };
+        const Point next = out[1] == none || turn(out[0]) < turn(out[1]) ? out[0] : out[1];
+        previous = p;
+        p = next;
     }
     return outline;
 }
@@ -340,6 +354,10 @@ std::vector<Case> coveredCases()
         {"a sliver quad", flat({{0, 0}, {1, 0}, {1, 1e-6}, {0, 1e-6}})},
         {"a concave polygon with a corner nearly in line", nearlyInLine},
         {"a square with a spike of no width", spike},
+        {"a square whose square hole hangs on a bridge",
+         flat({{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}, {1, 1}, {1, 3}, {3, 3}, {3, 1}, {1, 1}})},
+        {"two squares meeting at a corner", flat({{0, 0}, {1, 0}, {1, 1}, {2, 1}, {2, 2}, {1, 2}, {1, 1}, {0, 1}})},
+        {"a notch whose tip touches the far edge", flat({{0, 0}, {4, 0}, {4, 2}, {3, 2}, {2, 0}, {1, 2}, {0, 2}})},
         {"a gear of 2000 corners", gear(1000)},
     };
 }
@@ -411,6 +429,9 @@ TEST(PolygonTriangulatorTest, PolygonsWithoutAreaGiveNothingAndCrossingOnesAreRe
          }(), Result::CrossesItself},
         {"a hexagon whose last edges cross its first", flat({{0, 0}, {2, 0}, {2, 2}, {1, -1}, {0.5, 2}, {0, 2}}),
          Result::CrossesItself},
+        {"a lopsided bow tie whose crossing is a corner", flat({{0, 0}, {2, -1}, {2, 1}, {0, 0}, {-1, -0.5}, {-1, 0.5}}),
+         Result::CrossesItself},
+        {"a square gone round twice", flat({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}, {1, 0}, {1, 1}, {0, 1}}), Result::CrossesItself},
     };
     PolygonTriangulator triangulator;
     for (const auto& c : cases) {
@@ -543,30 +564,34 @@ TEST(PolygonTriangulatorTest, TheTwelveCornerLatticePolygonIsCoveredOnceTurnedEv
 }
 
 // Random simple orthogonal polygons of up to 30 cells, each scaled, turned and laid on a plane
-// many ways.
+// many ways; and such polygons whose outline touches itself at corners where two cells meet
+// at a corner alone.
 TEST(PolygonTriangulatorTest, RandomLatticePolygonsAreCoveredOnceTurnedEveryWay)
 {
     std::mt19937 random(27);
     std::uniform_int_distribution<int> cells(2, 30);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     PolygonTriangulator triangulator;
-    CoverCount doubles;
-    CoverCount singles;
-    for (int shape = 0; shape < 500; ++shape) {
-        const Lattice grown = randomOrthogonalOutline(random, cells(random));
-        for (int placement = 0; placement < 20; ++placement) {
-            const Lattice outline =
-                restarted(grown, std::uniform_int_distribution<std::size_t>(0, grown.size() - 1)(random), placement % 2 == 1);
-            const double scale = std::pow(10.0, -3.0 + 6.0 * unit(random));
-            const double angle = 2.0 * PI * unit(random);
-            const Plane plane = placement < 4 ? Plane{{1, 0, 0}, {0, 1, 0}} : randomPlane(random);
-            const auto name = [&] { return "shape " + std::to_string(shape) + " placement " + std::to_string(placement); };
-            doubles.check(triangulator, placed(outline, scale, angle, plane, false), name);
-            singles.check(triangulator, placed(outline, scale, angle, plane, true), name);
+    for (const bool touching : {false, true}) {
+        CoverCount doubles;
+        CoverCount singles;
+        for (int shape = 0; shape < 500; ++shape) {
+            const Lattice grown = randomOrthogonalOutline(random, cells(random), touching);
+            for (int placement = 0; placement < 20; ++placement) {
+                const Lattice outline =
+                    restarted(grown, std::uniform_int_distribution<std::size_t>(0, grown.size() - 1)(random), placement % 2 == 1);
+                const double scale = std::pow(10.0, -3.0 + 6.0 * unit(random));
+                const double angle = 2.0 * PI * unit(random);
+                const Plane plane = placement < 4 ? Plane{{1, 0, 0}, {0, 1, 0}} : randomPlane(random);
+                const auto name = [&] { return "shape " + std::to_string(shape) + " placement " + std::to_string(placement); };
+                doubles.check(triangulator, placed(outline, scale, angle, plane, false), name);
+                singles.check(triangulator, placed(outline, scale, angle, plane, true), name);
+            }
         }
+        const char* kind = touching ? "touching themselves" : "simple";
+        EXPECT_EQ(doubles.failed(), 0) << kind << ", double precision: " << doubles.summary();
+        EXPECT_EQ(singles.failed(), 0) << kind << ", single precision: " << singles.summary();
     }
-    EXPECT_EQ(doubles.failed(), 0) << "double precision: " << doubles.summary();
-    EXPECT_EQ(singles.failed(), 0) << "single precision: " << singles.summary();
 }
 
 // Large concave polygons of about `count` corners.

@@ -46,7 +46,7 @@ bool CrossingSweep::crosses(const std::vector<PlanePoint>& ring)
         order_[static_cast<std::size_t>(c)] = c;
         const PlanePoint& from = points_[static_cast<std::size_t>(c)];
         const PlanePoint& to = points_[static_cast<std::size_t>(c + 1 == count ? 0 : c + 1)];
-        ends_[static_cast<std::size_t>(c)] = sweepsBefore(from, to) ? Ends{from, to} : Ends{to, from};
+        ends_[static_cast<std::size_t>(c)] = sweepsBefore(from, to) ? Ends{from, to, true} : Ends{to, from, false};
     }
     std::sort(order_.begin(), order_.end(), [&](std::int32_t a, std::int32_t b) {
         ++work_;
@@ -83,7 +83,8 @@ bool CrossingSweep::crosses(const std::vector<PlanePoint>& ring)
 }
 
 // Whether e lies below f on the sweep line where the later of the two joins it; edges through
-// that place go by direction, edges in line by number.
+// that place go by direction, edges in line by the way the ring runs, then by number, so that
+// edges in line that run the same way are neighbours.
 bool CrossingSweep::below(Edge e, Edge f)
 {
     ++work_;
@@ -97,7 +98,7 @@ bool CrossingSweep::below(Edge e, Edge f)
         side = orientation(along.first, along.last, other.last);
     }
     if (side == 0) {
-        return e < f;
+        return ee.forward != fe.forward ? fe.forward : e < f;
     }
     // side > 0: the later edge lies above the one it was compared along.
     return eLater ? side < 0 : side > 0;
@@ -108,8 +109,12 @@ bool CrossingSweep::cross(Edge e, Edge f)
     ++work_;
     const Ends& g = ends_[static_cast<std::size_t>(e)];
     const Ends& h = ends_[static_cast<std::size_t>(f)];
-    return orientation(g.first, g.last, h.first) * orientation(g.first, g.last, h.last) < 0
-        && orientation(h.first, h.last, g.first) * orientation(h.first, h.last, g.last) < 0;
+    const int first = orientation(g.first, g.last, h.first);
+    const int last = orientation(g.first, g.last, h.last);
+    if (first == 0 && last == 0) {
+        return g.forward == h.forward && sweepsBefore(g.first, h.last) && sweepsBefore(h.first, g.last);
+    }
+    return first * last < 0 && orientation(h.first, h.last, g.first) * orientation(h.first, h.last, g.last) < 0;
 }
 
 // Puts e on the sweep line; true when it crosses a neighbour there.

@@ -11,10 +11,15 @@
 class CrossingSweep {
 public:
     // True when the edges from each point to the next (the last to the first) include two that
-    // cross: each has its ends strictly on both sides of the other's line. Edges that touch, end
-    // on one another or overlap in line do not count. The sweep runs along the ring's longer
-    // extent, where its line meets fewer edges at a time.
+    // cross, each with its ends strictly on both sides of the other's line, or two that overlap
+    // in line running the same way (the ring then goes round a strip twice). Edges that touch,
+    // end on one another or overlap running opposite ways (a slit, a bridge to a hole) do not
+    // count. The sweep runs along the ring's longer extent, where its line meets fewer edges at
+    // a time.
     bool crosses(const std::vector<PlanePoint>& ring);
+
+    // The corners in the order the last sweep met them: the copies of a point side by side.
+    const std::vector<std::int32_t>& order() const { return order_; }
 
     // The comparisons the last call made: its cost, whatever the machine.
     std::size_t work() const { return work_; }
@@ -34,6 +39,8 @@ private:
     struct Ends {
         PlanePoint first;
         PlanePoint last;
+        // Whether the ring runs from first to last.
+        bool forward;
     };
 
     std::size_t work_ = 0;

@@ -32,6 +32,12 @@ bool between(const PlanePoint& a, const PlanePoint& b, const PlanePoint& c)
     return (sweepsBefore(a, b) && sweepsBefore(b, c)) || (sweepsBefore(c, b) && sweepsBefore(b, a));
 }
 
+// Whether q lies on the ray from `from` through `through`, other than at its start.
+bool onRay(const PlanePoint& from, const PlanePoint& through, const PlanePoint& q)
+{
+    return q != from && orientation(from, through, q) == 0 && sweepsBefore(from, through) == sweepsBefore(from, q);
+}
+
 } // namespace
 
 PolygonTriangulator::Result PolygonTriangulator::triangulate(const std::vector<fbx::Double3>& corners,
@@ -181,13 +187,18 @@ void PolygonTriangulator::turnAt(std::size_t v)
     setBlocking(v, turn_[v] <= 0);
 }
 
-// A corner that stops blocking sends the corners that waited for it back to the queue.
 void PolygonTriangulator::setBlocking(std::size_t v, bool blocking)
 {
     blocking_.set(v, blocking);
-    if (blocking) {
-        return;
+    if (!blocking) {
+        release(v);
     }
+}
+
+// Sends the corners that waited for v back to the queue: v has stopped blocking, or has new
+// neighbours.
+void PolygonTriangulator::release(std::size_t v)
+{
     for (std::size_t w = firstWait_[v]; w != NONE; w = waits_[w].next) {
         const std::size_t corner = waits_[w].corner;
         if (waitingFor_[corner] == v) {
@@ -207,9 +218,17 @@ void PolygonTriangulator::queue(std::size_t v)
     }
 }
 
-// The corner that keeps v from being an ear: one that does not turn left inside its triangle
-// (only those can block it), other than copies of its own three, on its edges included; NONE
-// when v is an ear.
+// The corner that keeps v from being an ear, NONE when it is one. A neighbour in line with its
+// own neighbours (a spike, a repeated corner) goes first, and leaves v new neighbours. The
+// diagonal between the neighbours must start inside the polygon at each: beyond a neighbour
+// that turns left, the ring goes on on the far side of the diagonal or along it (else the
+// diagonal leaves by that neighbour's edge). Where the outline touches itself at one of the
+// three corners (copies of a corner elsewhere in the ring), the copy blocks when an edge of it
+// starts into the triangle, when it runs along the diagonal the triangle's way, or when copies
+// of v run back along both of v's edges: whether the triangle is inside then depends on what
+// lies beyond, which a local test cannot see. Last, no other corner that does not turn left
+// (only those can block) lies in the triangle, on its edges included: a chain that enters the
+// triangle but at its corners has one.
 std::size_t PolygonTriangulator::blocker(std::size_t v)
 {
     const std::size_t p = previous_[v];
@@ -217,6 +236,37 @@ std::size_t PolygonTriangulator::blocker(std::size_t v)
     const PlanePoint& a = points_[p];
     const PlanePoint& b = points_[v];
     const PlanePoint& c = points_[n];
+    if (turn_[p] == 0 || (turn_[p] > 0 && orientation(a, c, points_[previous_[p]]) < 0)) {
+        return p;
+    }
+    if (turn_[n] == 0 || (turn_[n] > 0 && orientation(a, c, points_[next_[n]]) < 0)) {
+        return n;
+    }
+    // The corners of the triangle, each with the one after and the one before it.
+    const std::size_t corners[3][3] = {{p, v, n}, {v, n, p}, {n, p, v}};
+    std::size_t backAlongA = NONE;
+    std::size_t backAlongC = NONE;
+    for (const auto& corner : corners) {
+        const PlanePoint& at = points_[corner[0]];
+        const PlanePoint& after = points_[corner[1]];
+        const PlanePoint& before = points_[corner[2]];
+        const auto into = [&](std::size_t q) { return orientation(at, after, points_[q]) > 0 && orientation(at, before, points_[q]) < 0; };
+        for (std::size_t r = nextCopy_[corner[0]]; r != corner[0]; r = nextCopy_[r]) {
+            if (clipped_[r] != 0 || r == p || r == v || r == n) {
+                continue;
+            }
+            if (into(previous_[r]) || into(next_[r]) || (corner[0] == p && onRay(a, c, points_[next_[r]]))) {
+                return r;
+            }
+            if (corner[0] == v) {
+                backAlongA = onRay(b, a, points_[next_[r]]) ? r : backAlongA;
+                backAlongC = onRay(b, c, points_[previous_[r]]) ? r : backAlongC;
+            }
+        }
+    }
+    if (backAlongA != NONE && backAlongC != NONE) {
+        return backAlongA;
+    }
     return blocking_.find(v, a, b, c, [&](std::size_t r) { return r != p && r != n && points_[r] != a && points_[r] != b && points_[r] != c; });
 }
 
@@ -231,6 +281,8 @@ void PolygonTriangulator::unlink(std::size_t v)
     setBlocking(v, false);
     turnAt(p);
     turnAt(n);
+    release(p);
+    release(n);
     queue(p);
     queue(n);
 }
@@ -238,7 +290,7 @@ void PolygonTriangulator::unlink(std::size_t v)
 // Clips ears in rounds. A round tests the queued corners in ring order, but not one whose
 // neighbour it clipped: that one waits for the next round, so a round clips at most every other
 // corner and the triangles stay as local as the corners (few slivers, small searches). A corner
-// that is not an ear waits for its blocker to stop blocking; one in line with its neighbours
+// that is not an ear waits for its blocker to stop blocking or move; one in line with its neighbours
 // goes without a triangle (it covers nothing). CrossesItself when nothing is left to test
 // before the last triangle, which never happens to a simple polygon, or that triangle turns
 // the wrong way. Takes the turns that convex() filled in.
@@ -247,6 +299,7 @@ PolygonTriangulator::Result PolygonTriangulator::clipEars(std::vector<int>& tria
     const std::size_t count = points_.size();
     previous_.resize(count);
     next_.resize(count);
+    nextCopy_.resize(count);
     clipped_.assign(count, 0);
     round_.assign(count, 0);
     waitingFor_.assign(count, NONE);
@@ -258,7 +311,18 @@ PolygonTriangulator::Result PolygonTriangulator::clipEars(std::vector<int>& tria
     for (std::size_t v = 0; v < count; ++v) {
         previous_[v] = v == 0 ? count - 1 : v - 1;
         next_[v] = v + 1 == count ? 0 : v + 1;
+        nextCopy_[v] = v;
         queue_.push_back(v);
+    }
+    const std::vector<std::int32_t>& order = crossings_.order();
+    for (std::size_t k = 0, first = 0; k < order.size(); ++k) {
+        const auto at = static_cast<std::size_t>(order[k]);
+        if (k == 0 || points_[at] != points_[static_cast<std::size_t>(order[k - 1])]) {
+            first = at;
+        } else {
+            nextCopy_[at] = nextCopy_[first];
+            nextCopy_[first] = at;
+        }
     }
     blocking_.build(points_, turn_);
     const std::size_t limit = workLimitBase_ + workLimitPerCorner_ * count;

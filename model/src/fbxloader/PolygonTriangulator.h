@@ -29,8 +29,9 @@ public:
         Triangulated,
         // Fewer than three distinct corners, or all of them on one line: nothing to cover.
         NoArea,
-        // Two edges cross (a bow tie, a star), or the outline runs through one of its own
-        // corners so that no ear is left: no set of triangles covers it once.
+        // Two edges cross (a bow tie, a star) or run along each other the same way, or the
+        // outline runs through one of its own corners so that no ear is left: no set of
+        // triangles covers it once.
         CrossesItself,
         // Clipping it would take more steps than the limit.
         TooIntricate,
@@ -70,6 +71,7 @@ private:
     std::size_t blocker(std::size_t v);
     void turnAt(std::size_t v);
     void setBlocking(std::size_t v, bool blocking);
+    void release(std::size_t v);
     void unlink(std::size_t v);
     void queue(std::size_t v);
 
@@ -81,6 +83,8 @@ private:
     // each corner (1 left, 0 in line, -1 right) and whether the corner is clipped.
     std::vector<std::size_t> previous_;
     std::vector<std::size_t> next_;
+    // The corners at one point, each linked to the next of them in a circle (most to itself).
+    std::vector<std::size_t> nextCopy_;
     std::vector<signed char> turn_;
     std::vector<char> clipped_;
     // The corners to test in this round and the next, the round each is queued for, and the
@@ -89,8 +93,9 @@ private:
     std::vector<std::size_t> nextQueue_;
     std::vector<std::size_t> round_;
     std::size_t currentRound_ = 0;
-    // A corner that is not an ear waits for the corner that blocked it to stop blocking: the
-    // blocker of each corner, and for each blocker the first of its waits, linked in waits_.
+    // A corner that is not an ear waits for the corner that blocked it to stop blocking or to
+    // get new neighbours: the blocker of each corner, and for each blocker the first of its
+    // waits, linked in waits_.
     std::vector<std::size_t> waitingFor_;
     std::vector<std::size_t> firstWait_;
     std::vector<Wait> waits_;
