@@ -201,12 +201,23 @@ void PolygonTriangulator::release(std::size_t v)
 {
     for (std::size_t w = firstWait_[v]; w != NONE; w = waits_[w].next) {
         const std::size_t corner = waits_[w].corner;
-        if (waitingFor_[corner] == v) {
-            waitingFor_[corner] = NONE;
+        if (waiting_[corner] == waits_[w].stamp) {
+            waiting_[corner] = 0;
             queue(corner);
         }
     }
     firstWait_[v] = NONE;
+}
+
+void PolygonTriangulator::waitFor(std::size_t v, const Blockers& blockers)
+{
+    waiting_[v] = waits_.size() + 1;
+    for (const std::size_t b : blockers) {
+        if (b != NONE) {
+            waits_.push_back({v, firstWait_[b], waiting_[v]});
+            firstWait_[b] = waits_.size() - 1;
+        }
+    }
 }
 
 // Queues a corner for the next round (once).
@@ -218,7 +229,7 @@ void PolygonTriangulator::queue(std::size_t v)
     }
 }
 
-// The corner that keeps v from being an ear, NONE when it is one. A neighbour in line with its
+// The corners that keep v from being an ear, NONE when it is one. A neighbour in line with its
 // own neighbours (a spike, a repeated corner) goes first, and leaves v new neighbours. The
 // diagonal between the neighbours must start inside the polygon at each: beyond a neighbour
 // that turns left, the ring goes on on the far side of the diagonal or along it (else the
@@ -229,7 +240,7 @@ void PolygonTriangulator::queue(std::size_t v)
 // lies beyond, which a local test cannot see. Last, no other corner that does not turn left
 // (only those can block) lies in the triangle, on its edges included: a chain that enters the
 // triangle but at its corners has one.
-std::size_t PolygonTriangulator::blocker(std::size_t v)
+PolygonTriangulator::Blockers PolygonTriangulator::blockers(std::size_t v)
 {
     const std::size_t p = previous_[v];
     const std::size_t n = next_[v];
@@ -237,10 +248,10 @@ std::size_t PolygonTriangulator::blocker(std::size_t v)
     const PlanePoint& b = points_[v];
     const PlanePoint& c = points_[n];
     if (turn_[p] == 0 || (turn_[p] > 0 && orientation(a, c, points_[previous_[p]]) < 0)) {
-        return p;
+        return {p, NONE};
     }
     if (turn_[n] == 0 || (turn_[n] > 0 && orientation(a, c, points_[next_[n]]) < 0)) {
-        return n;
+        return {n, NONE};
     }
     // The corners of the triangle, each with the one after and the one before it.
     const std::size_t corners[3][3] = {{p, v, n}, {v, n, p}, {n, p, v}};
@@ -256,7 +267,7 @@ std::size_t PolygonTriangulator::blocker(std::size_t v)
                 continue;
             }
             if (into(previous_[r]) || into(next_[r]) || (corner[0] == p && onRay(a, c, points_[next_[r]]))) {
-                return r;
+                return {r, NONE};
             }
             if (corner[0] == v) {
                 backAlongA = onRay(b, a, points_[next_[r]]) ? r : backAlongA;
@@ -265,9 +276,10 @@ std::size_t PolygonTriangulator::blocker(std::size_t v)
         }
     }
     if (backAlongA != NONE && backAlongC != NONE) {
-        return backAlongA;
+        return {backAlongA, backAlongC == backAlongA ? NONE : backAlongC};
     }
-    return blocking_.find(v, a, b, c, [&](std::size_t r) { return r != p && r != n && points_[r] != a && points_[r] != b && points_[r] != c; });
+    return {blocking_.find(v, a, b, c, [&](std::size_t r) { return r != p && r != n && points_[r] != a && points_[r] != b && points_[r] != c; }),
+            NONE};
 }
 
 // Takes v out of the ring; its neighbours turn anew and are tested again in the next round.
@@ -287,12 +299,13 @@ void PolygonTriangulator::unlink(std::size_t v)
     queue(n);
 }
 
-// Clips ears in rounds. A round tests the queued corners in ring order, but not one whose
-// neighbour it clipped: that one waits for the next round, so a round clips at most every other
-// corner and the triangles stay as local as the corners (few slivers, small searches). A corner
-// that is not an ear waits for its blocker to stop blocking or move; one in line with its neighbours
-// goes without a triangle (it covers nothing). CrossesItself when nothing is left to test
-// before the last triangle, which never happens to a simple polygon, or that triangle turns
+// Clips ears in rounds. The first round tests every corner in ring order, later ones the
+// corners queued since, but no round tests a corner whose neighbour it clipped: that one waits
+// for the next, so a round clips at most every other corner and the triangles stay as local as
+// the corners (few slivers, small searches). A corner that is not an ear waits for a blocker to
+// stop blocking or get new neighbours; one in line with its neighbours goes without a triangle
+// (it covers nothing). CrossesItself when nothing is left to test before the last triangle,
+// which never happens to a polygon whose outline does not cross itself, or that triangle turns
 // the wrong way. Takes the turns that convex() filled in.
 PolygonTriangulator::Result PolygonTriangulator::clipEars(std::vector<int>& triangles)
 {
@@ -302,7 +315,7 @@ PolygonTriangulator::Result PolygonTriangulator::clipEars(std::vector<int>& tria
     nextCopy_.resize(count);
     clipped_.assign(count, 0);
     round_.assign(count, 0);
-    waitingFor_.assign(count, NONE);
+    waiting_.assign(count, 0);
     firstWait_.assign(count, NONE);
     waits_.clear();
     queue_.clear();
@@ -339,11 +352,9 @@ PolygonTriangulator::Result PolygonTriangulator::clipEars(std::vector<int>& tria
             }
             const std::size_t n = next_[v];
             if (turn_[v] > 0) {
-                const std::size_t found = blocker(v);
-                if (found != BlockingCorners::NONE) {
-                    waitingFor_[v] = found;
-                    waits_.push_back({v, firstWait_[found]});
-                    firstWait_[found] = waits_.size() - 1;
+                const Blockers found = blockers(v);
+                if (found[0] != NONE) {
+                    waitFor(v, found);
                     continue;
                 }
                 triangles.insert(triangles.end(), {ring_[previous_[v]], ring_[v], ring_[n]});

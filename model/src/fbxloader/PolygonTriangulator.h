@@ -2,6 +2,7 @@
 // polygon, ear clipping for any other simple one, planar or not.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <vector>
 
@@ -12,16 +13,20 @@
 
 // On the plane every decision (convex, in line, inside an ear, crossing) is the one exact
 // orientation test, so no two of them disagree by rounding: the triangles of a simple polygon
-// cover it once and never reach past its outline, with corners in line as common as they come.
-// A convex polygon costs O(n); any other O(n log n) for the crossing test, and ear clipping that
-// tests only the corners whose neighbours changed or whose blocker went, each against the
-// reflex corners near its ear: about n log n for outlines met in files, more for a million
-// thin spikes, whose ears cross many cells (about n^1.5). Clipping is stopped past WORK_LIMIT.
+// cover it once and never reach past its outline, however many of its corners lie in line,
+// and so do those of an outline that touches itself without crossing (cells meeting at a
+// corner, a hole on a bridge, a slit). A convex polygon costs O(n); any other O(n log n) for
+// the crossing test, and ear clipping that tests only corners whose neighbours changed or whose
+// blocker went, each against the reflex corners near its ear: about n log n for outlines met
+// in files, more for a million thin spikes, whose ears cross many cells (about n^1.5). Past a
+// work limit, clipping stops and the polygon is refused. An outline that passes through itself
+// only at a corner it visits twice, no two edges crossing, is refused where no ear is left, and
+// may otherwise be covered as its winding goes (a place it goes round twice, twice).
 class PolygonTriangulator {
 public:
-    // The steps (see work()) clipping may take by default: for any polygon, and per corner. A
-    // million random spikes take about 500 a corner; a polygon that takes more is refused
-    // rather than left to cost minutes.
+    // The steps (see work()) a polygon may take by default: for any polygon, and per corner. A
+    // million random spikes take about 500 a corner, outlines met in files under 150; a polygon
+    // that takes more is refused rather than left to cost minutes.
     static constexpr std::size_t WORK_LIMIT_BASE = std::size_t{1} << 20;
     static constexpr std::size_t WORK_LIMIT_PER_CORNER = 1024;
 
@@ -33,14 +38,14 @@ public:
         // outline runs through one of its own corners so that no ear is left: no set of
         // triangles covers it once.
         CrossesItself,
-        // Clipping it would take more steps than the limit.
+        // Triangulating it would take more steps than the work limit.
         TooIntricate,
     };
 
     // Why a polygon with this result is left out of a mesh, or null for none.
     static const char* refusal(Result result);
 
-    // Clipping a polygon of n corners may take workLimitBase + workLimitPerCorner n steps.
+    // Triangulating a polygon of n corners may take workLimitBase + workLimitPerCorner n steps.
     explicit PolygonTriangulator(std::size_t workLimitBase = WORK_LIMIT_BASE,
                                  std::size_t workLimitPerCorner = WORK_LIMIT_PER_CORNER)
         : workLimitBase_(workLimitBase), workLimitPerCorner_(workLimitPerCorner)
@@ -58,17 +63,23 @@ public:
     std::size_t work() const { return work_; }
 
 private:
-    static constexpr std::size_t NONE = ~std::size_t{0};
+    static constexpr std::size_t NONE = BlockingCorners::NONE;
+
+    // Corners that keep a corner from being an ear (a second one, or NONE).
+    using Blockers = std::array<std::size_t, 2>;
 
     struct Wait {
         std::size_t corner;
         std::size_t next;
+        // Which of the corner's waits this is: one wait may be on two blockers.
+        std::size_t stamp;
     };
 
     Result project(const std::vector<fbx::Double3>& corners);
     bool convex();
     Result clipEars(std::vector<int>& triangles);
-    std::size_t blocker(std::size_t v);
+    Blockers blockers(std::size_t v);
+    void waitFor(std::size_t v, const Blockers& blockers);
     void turnAt(std::size_t v);
     void setBlocking(std::size_t v, bool blocking);
     void release(std::size_t v);
@@ -93,10 +104,10 @@ private:
     std::vector<std::size_t> nextQueue_;
     std::vector<std::size_t> round_;
     std::size_t currentRound_ = 0;
-    // A corner that is not an ear waits for the corner that blocked it to stop blocking or to
-    // get new neighbours: the blocker of each corner, and for each blocker the first of its
-    // waits, linked in waits_.
-    std::vector<std::size_t> waitingFor_;
+    // A corner that is not an ear waits for a corner that blocked it to stop blocking or to get
+    // new neighbours: the stamp of each corner's wait (0 for none), and for each blocker the
+    // first of the waits on it, linked in waits_.
+    std::vector<std::size_t> waiting_;
     std::vector<std::size_t> firstWait_;
     std::vector<Wait> waits_;
     CrossingSweep crossings_;
