@@ -1,5 +1,5 @@
 // `triangulator_cost [largest corner count]` times the polygon triangulator on single polygons
-// of 1,000 corners up to the given count (default 1,000,000), four shapes, and prints a table:
+// of 1,000 corners up to the given count (default 1,000,000), six shapes, and prints a table:
 // a size is skipped once the size below it took more than half a minute.
 #include <algorithm>
 #include <chrono>
@@ -43,7 +43,7 @@ std::vector<Double3> roundedCircle(int count)
     return out;
 }
 
-// Corners at even angles and random radii: concave at about half of them.
+// Corners at even angles and random radii: a thin spike at about every other corner.
 std::vector<Double3> star(int count)
 {
     std::mt19937 random(7);
@@ -53,6 +53,33 @@ std::vector<Double3> star(int count)
         const double angle = 2.0 * PI * c / count;
         const double r = radius(random);
         out.push_back({r * std::cos(angle), r * std::sin(angle), 0.0});
+    }
+    return out;
+}
+
+// Corners alternately on two radii: a regular star, reflex at every other corner.
+std::vector<Double3> gear(int count)
+{
+    std::vector<Double3> out;
+    for (int c = 0; c < count; ++c) {
+        const double angle = 2.0 * PI * c / count;
+        const double r = c % 2 == 0 ? 1.0 : 0.8;
+        out.push_back({r * std::cos(angle), r * std::sin(angle), 0.0});
+    }
+    return out;
+}
+
+// A strip 0.3 wide wound 20 times, its two walls of count / 2 corners each.
+std::vector<Double3> spiral(int count)
+{
+    std::vector<Double3> out;
+    const int wall = count / 2;
+    for (int side = 0; side < 2; ++side) {
+        for (int k = 0; k < wall; ++k) {
+            const double t = static_cast<double>(side == 0 ? k : wall - 1 - k) / wall;
+            const double r = 1.0 + 10.0 * t - 0.3 * side;
+            out.push_back({r * std::cos(40.0 * PI * t), r * std::sin(40.0 * PI * t), 0.0});
+        }
     }
     return out;
 }
@@ -91,8 +118,10 @@ int main(int argc, char** argv)
     } shapes[] = {
         {"convex", convex},
         {"rounded circle", roundedCircle},
-        {"star", star},
+        {"gear", gear},
+        {"random star", star},
         {"comb", comb},
+        {"spiral", spiral},
     };
     std::printf("%-16s %10s %12s %12s %10s\n", "shape", "corners", "seconds", "ns/corner", "triangles");
     PolygonTriangulator triangulator;

@@ -1,5 +1,5 @@
 // Whether a closed ring of points in a plane has two edges that cross, found in O(n log n) by
-// one sweep over its corners in x order (after Shamos and Hoey).
+// one sweep over its corners (after Shamos and Hoey).
 #pragma once
 
 #include <cstddef>
@@ -10,12 +10,12 @@
 
 class CrossingSweep {
 public:
-    // True when the edges from each point to the next (the last to the first) include two that
-    // cross, each with its ends strictly on both sides of the other's line, or two that overlap
-    // in line running the same way (the ring then goes round a strip twice). Edges that touch,
-    // end on one another or overlap running opposite ways (a slit, a bridge to a hole) do not
-    // count. The sweep runs along the ring's longer extent, where its line meets fewer edges at
-    // a time.
+    // True when the edges from each point of the ring (three or more) to the next, and from the
+    // last to the first, include two that cross, each with its ends strictly on both sides of
+    // the other's line, or two that overlap in line running the same way (the ring then goes
+    // round a strip twice). Edges that touch, end on one another or overlap running opposite
+    // ways (a slit, a bridge to a hole) do not count. The sweep runs along the ring's longer
+    // extent, where its line meets fewer edges at a time.
     bool crosses(const std::vector<PlanePoint>& ring);
 
     // The corners in the order the last sweep met them: the copies of a point side by side.

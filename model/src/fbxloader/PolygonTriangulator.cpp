@@ -263,6 +263,7 @@ PolygonTriangulator::Blockers PolygonTriangulator::blockers(std::size_t v)
         const PlanePoint& before = points_[corner[2]];
         const auto into = [&](std::size_t q) { return orientation(at, after, points_[q]) > 0 && orientation(at, before, points_[q]) < 0; };
         for (std::size_t r = nextCopy_[corner[0]]; r != corner[0]; r = nextCopy_[r]) {
+            ++work_;
             if (clipped_[r] != 0 || r == p || r == v || r == n) {
                 continue;
             }
