@@ -1,6 +1,8 @@
 // Polygons into triangles on their own plane: the triangles cover the polygon once, in its
-// winding, for convex and concave, planar and non-planar polygons; those without area give none
-// and those that cross themselves are refused.
+// winding, for convex and concave, planar and non-planar polygons, lattice outlines with most
+// corners in line and outlines that touch themselves, in double and single precision; those
+// without area give none, those that cross themselves are refused, and the work grows about as
+// n log n.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "model/src/fbxloader/PolygonTriangulator.h"
+#include "tests/support/AllocationMeter.h"
 
 namespace {
 
@@ -594,7 +597,7 @@ TEST(PolygonTriangulatorTest, RandomLatticePolygonsAreCoveredOnceTurnedEveryWay)
     }
 }
 
-// Large concave polygons of about `count` corners.
+// Teeth on a base, about `count` corners, half of them reflex.
 std::vector<Double3> comb(int count)
 {
     const int teeth = (count - 2) / 4;
@@ -700,6 +703,33 @@ TEST(PolygonTriangulatorTest, APolygonPastTheWorkLimitIsRefused)
     EXPECT_EQ(PolygonTriangulator::refusal(Result::Triangulated), nullptr);
     PolygonTriangulator usual;
     EXPECT_EQ(usual.triangulate(comb(2000), triangles), Result::Triangulated);
+}
+
+// Once a triangulator has met a polygon of n corners, polygons of up to n corners, of every
+// kind and result, take no heap memory: its scratch lists are kept.
+TEST(PolygonTriangulatorTest, ScratchListsAreKeptBetweenPolygons)
+{
+    PolygonTriangulator triangulator;
+    std::vector<int> triangles;
+    triangles.reserve(3 * 4000);
+    ASSERT_EQ(triangulator.triangulate(spiral(4000), triangles), Result::Triangulated);
+    std::mt19937 random(8);
+    const std::vector<std::vector<Double3>> polygons = {
+        comb(2000),
+        gear(1000),
+        spikes(3000),
+        staircase(3000),
+        circle(4000, 1.0),
+        placed(randomOrthogonalOutline(random, 30, true), 0.37, 0.1, randomPlane(random), true),
+        flat({{0, 0}, {1, 1}, {1, 0}, {0, 1}}),
+        flat({{0, 0}, {1, 0}, {3, 0}, {2, 0}}),
+    };
+    AllocationMeter meter;
+    for (const std::vector<Double3>& polygon : polygons) {
+        triangles.clear();
+        triangulator.triangulate(polygon, triangles);
+    }
+    EXPECT_EQ(meter.allocatedBytes(), 0u);
 }
 
 } // namespace

@@ -199,25 +199,41 @@ void PolygonTriangulator::setBlocking(std::size_t v, bool blocking)
 // neighbours.
 void PolygonTriangulator::release(std::size_t v)
 {
-    for (std::size_t w = firstWait_[v]; w != NONE; w = waits_[w].next) {
-        const std::size_t corner = waits_[w].corner;
-        if (waiting_[corner] == waits_[w].stamp) {
-            waiting_[corner] = 0;
-            queue(corner);
-        }
+    while (firstWait_[v] != NONE) {
+        const std::size_t corner = firstWait_[v] / 2;
+        unwait(2 * corner);
+        unwait(2 * corner + 1);
+        queue(corner);
     }
-    firstWait_[v] = NONE;
 }
 
 void PolygonTriangulator::waitFor(std::size_t v, const Blockers& blockers)
 {
-    waiting_[v] = waits_.size() + 1;
-    for (const std::size_t b : blockers) {
-        if (b != NONE) {
-            waits_.push_back({v, firstWait_[b], waiting_[v]});
-            firstWait_[b] = waits_.size() - 1;
+    for (std::size_t k = 0; k < 2; ++k) {
+        const std::size_t slot = 2 * v + k;
+        unwait(slot);
+        const std::size_t blocker = blockers[k];
+        if (blocker != NONE) {
+            waits_[slot] = {blocker, NONE, firstWait_[blocker]};
+            if (firstWait_[blocker] != NONE) {
+                waits_[firstWait_[blocker]].previous = slot;
+            }
+            firstWait_[blocker] = slot;
         }
     }
+}
+
+void PolygonTriangulator::unwait(std::size_t slot)
+{
+    Wait& wait = waits_[slot];
+    if (wait.blocker == NONE) {
+        return;
+    }
+    (wait.previous == NONE ? firstWait_[wait.blocker] : waits_[wait.previous].next) = wait.next;
+    if (wait.next != NONE) {
+        waits_[wait.next].previous = wait.previous;
+    }
+    wait.blocker = NONE;
 }
 
 // Queues a corner for the next round (once).
@@ -316,11 +332,13 @@ PolygonTriangulator::Result PolygonTriangulator::clipEars(std::vector<int>& tria
     nextCopy_.resize(count);
     clipped_.assign(count, 0);
     round_.assign(count, 0);
-    waiting_.assign(count, 0);
+    waits_.assign(2 * count, {NONE, NONE, NONE});
     firstWait_.assign(count, NONE);
-    waits_.clear();
+    // A round queues each corner at most once; both lists swap roles, so both hold them all.
     queue_.clear();
     nextQueue_.clear();
+    queue_.reserve(count);
+    nextQueue_.reserve(count);
     currentRound_ = 0;
     for (std::size_t v = 0; v < count; ++v) {
         previous_[v] = v == 0 ? count - 1 : v - 1;

@@ -68,11 +68,12 @@ private:
     // Corners that keep a corner from being an ear (a second one, or NONE).
     using Blockers = std::array<std::size_t, 2>;
 
+    // A corner waits on up to two blockers, through two slots of its own, each linked into the
+    // list of the corners that wait on its blocker.
     struct Wait {
-        std::size_t corner;
+        std::size_t blocker;
+        std::size_t previous;
         std::size_t next;
-        // Which of the corner's waits this is: one wait may be on two blockers.
-        std::size_t stamp;
     };
 
     Result project(const std::vector<fbx::Double3>& corners);
@@ -80,6 +81,7 @@ private:
     Result clipEars(std::vector<int>& triangles);
     Blockers blockers(std::size_t v);
     void waitFor(std::size_t v, const Blockers& blockers);
+    void unwait(std::size_t slot);
     void turnAt(std::size_t v);
     void setBlocking(std::size_t v, bool blocking);
     void release(std::size_t v);
@@ -105,11 +107,10 @@ private:
     std::vector<std::size_t> round_;
     std::size_t currentRound_ = 0;
     // A corner that is not an ear waits for a corner that blocked it to stop blocking or to get
-    // new neighbours: the stamp of each corner's wait (0 for none), and for each blocker the
-    // first of the waits on it, linked in waits_.
-    std::vector<std::size_t> waiting_;
-    std::vector<std::size_t> firstWait_;
+    // new neighbours: the slots 2 v and 2 v + 1 of corner v, and for each blocker the first slot
+    // that waits on it.
     std::vector<Wait> waits_;
+    std::vector<std::size_t> firstWait_;
     CrossingSweep crossings_;
     BlockingCorners blocking_;
     std::size_t workLimitBase_;
