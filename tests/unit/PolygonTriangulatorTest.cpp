@@ -1,6 +1,9 @@
 // Polygons into triangles on their own plane: the triangles cover the polygon once, in its
-// winding, for convex and concave, planar and non-planar polygons; those without area give none
-// and those that cross themselves are refused.
+// winding, for convex and concave, planar and non-planar polygons, lattice outlines with most
+// corners in line and outlines that touch themselves, in double and single precision; those
+// without area give none, those that cross themselves are refused, and the work grows about as
+// n log n.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <random>
@@ -10,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "model/src/fbxloader/PolygonTriangulator.h"
+#include "tests/support/AllocationMeter.h"
 
 namespace {
 
@@ -57,33 +61,47 @@ bool inside(const std::vector<Double3>& polygon, const Double3& point, const Dou
     return in;
 }
 
-// The triangles cover the polygon once seen along its normal: each turns the polygon's way (but
-// for slivers at the rounding of single precision), lies inside it, and their areas add up to
-// the polygon's.
-void expectCover(const std::vector<Double3>& polygon, const std::vector<int>& triangles, const std::string& name)
+// What is wrong with the triangles as a cover of the polygon seen along its normal, or "" when
+// they cover it once: each turns the polygon's way (but for the rounding of the test's own
+// arithmetic), the centroid of each but slivers lies inside it, and their areas, taken
+// unsigned, add up to the polygon's, so that no place is covered twice or past the outline.
+std::string coverFault(const std::vector<Double3>& polygon, const std::vector<int>& triangles)
 {
-    ASSERT_EQ(triangles.size() % 3, 0u) << name;
+    if (triangles.size() % 3 != 0) {
+        return "a triangle lacks corners";
+    }
     const Double3 area = areaVector(polygon);
     const double twiceArea = std::sqrt(dot(area, area));
     const Double3 normal{area[0] / twiceArea, area[1] / twiceArea, area[2] / twiceArea};
+    double size2 = 0.0;
+    for (const Double3& p : polygon) {
+        const Double3 d = minus(p, polygon[0]);
+        size2 = std::max(size2, dot(d, d));
+    }
     double covered = 0.0;
     for (std::size_t t = 0; t < triangles.size(); t += 3) {
         for (std::size_t c = 0; c < 3; ++c) {
-            ASSERT_GE(triangles[t + c], 0) << name;
-            ASSERT_LT(triangles[t + c], static_cast<int>(polygon.size())) << name;
+            if (triangles[t + c] < 0 || triangles[t + c] >= static_cast<int>(polygon.size())) {
+                return "triangle " + std::to_string(t / 3) + " names no corner";
+            }
         }
         const Double3& a = polygon[static_cast<std::size_t>(triangles[t])];
         const Double3& b = polygon[static_cast<std::size_t>(triangles[t + 1])];
         const Double3& c = polygon[static_cast<std::size_t>(triangles[t + 2])];
         const double turned = dot(cross(minus(b, a), minus(c, a)), normal);
-        EXPECT_GE(turned, -1e-7 * twiceArea) << name << ": triangle " << t / 3 << " turns the other way";
-        covered += turned;
+        if (turned < -1e-12 * size2) {
+            return "triangle " + std::to_string(t / 3) + " turns the other way";
+        }
+        covered += std::fabs(turned);
         const Double3 centre{(a[0] + b[0] + c[0]) / 3, (a[1] + b[1] + c[1]) / 3, (a[2] + b[2] + c[2]) / 3};
-        if (turned > 1e-6 * twiceArea) {
-            EXPECT_TRUE(inside(polygon, centre, normal)) << name << ": triangle " << t / 3 << " lies outside";
+        if (turned > 1e-6 * twiceArea && !inside(polygon, centre, normal)) {
+            return "triangle " + std::to_string(t / 3) + " lies outside";
         }
     }
-    EXPECT_NEAR(covered, twiceArea, 1e-7 * twiceArea) << name;
+    if (std::fabs(covered - twiceArea) > 1e-9 * twiceArea) {
+        return "the triangles cover " + std::to_string(covered / twiceArea) + " times the area";
+    }
+    return "";
 }
 
 std::vector<Double3> flat(const std::vector<std::array<double, 2>>& points)
@@ -136,6 +154,168 @@ std::vector<Double3> moved(std::vector<Double3> polygon, const Double3& by)
     return polygon;
 }
 
+using Lattice = std::vector<std::array<int, 2>>;
+
+// The outline, counter-clockwise, of a random simply connected set of unit cells on a 10 x 10
+// board, grown one neighbour at a time and keeping each cell only if the set keeps no hole.
+// Every lattice point on the outline is one of its corners, so that most corners lie in line
+// with their neighbours. Cells that meet at a corner alone are kept only when `touching`: the
+// outline then touches itself there, passing the point twice without crossing (it turns
+// right at it both times).
+Lattice randomOrthogonalOutline(std::mt19937& random, int cells, bool touching)
+{
+    constexpr int SIDE = 12; // the board and an empty border
+    std::vector<char> in(SIDE * SIDE, 0);
+    const auto cell = [&in](int x, int y) -> char& { return in[static_cast<std::size_t>(y * SIDE + x)]; };
+    const auto kept = [&] {
+        for (int y = 1; y < SIDE && !touching; ++y) {
+            for (int x = 1; x < SIDE; ++x) {
+                const bool a = cell(x - 1, y - 1) != 0, b = cell(x, y) != 0, c = cell(x, y - 1) != 0, d = cell(x - 1, y) != 0;
+                if ((a && b && !c && !d) || (c && d && !a && !b)) {
+                    return false;
+                }
+            }
+        }
+        std::vector<char> reached(in.size(), 0);
+        std::vector<int> stack{0};
+        reached[0] = 1;
+        std::size_t outside = 1;
+        while (!stack.empty()) {
+            const int at = stack.back();
+            stack.pop_back();
+            for (const int step : {-1, 1, -SIDE, SIDE}) {
+                const int next = at + step;
+                const bool sameRow = step == -SIDE || step == SIDE || next / SIDE == at / SIDE;
+                if (next >= 0 && next < SIDE * SIDE && sameRow && in[static_cast<std::size_t>(next)] == 0
+                    && reached[static_cast<std::size_t>(next)] == 0) {
+                    reached[static_cast<std::size_t>(next)] = 1;
+                    ++outside;
+                    stack.push_back(next);
+                }
+            }
+        }
+        return outside == in.size() - static_cast<std::size_t>(std::count(in.begin(), in.end(), 1));
+    };
+    std::uniform_int_distribution<int> direction(0, touching ? 7 : 3);
+    const int dx[] = {1, -1, 0, 0, 1, 1, -1, -1};
+    const int dy[] = {0, 0, 1, -1, 1, -1, 1, -1};
+    std::vector<std::array<int, 2>> grown{{SIDE / 2, SIDE / 2}};
+    cell(SIDE / 2, SIDE / 2) = 1;
+    for (int attempt = 0; static_cast<int>(grown.size()) < cells && attempt < 100 * cells; ++attempt) {
+        const auto& from = grown[std::uniform_int_distribution<std::size_t>(0, grown.size() - 1)(random)];
+        const int d = direction(random);
+        const int x = from[0] + dx[d];
+        const int y = from[1] + dy[d];
+        if (x < 1 || x > SIDE - 2 || y < 1 || y > SIDE - 2 || cell(x, y) != 0) {
+            continue;
+        }
+        cell(x, y) = 1;
+        if (kept()) {
+            grown.push_back({x, y});
+        } else {
+            cell(x, y) = 0;
+        }
+    }
+    // Each cell side on the outline as an edge with the cells on its left, from its start; a
+    // point where cells meet at a corner alone starts two.
+    using Point = std::array<int, 2>;
+    const Point none{-1, -1};
+    std::vector<std::array<Point, 2>> after(static_cast<std::size_t>((SIDE + 1) * (SIDE + 1)), {none, none});
+    const auto key = [](const Point& p) { return static_cast<std::size_t>(p[1] * (SIDE + 1) + p[0]); };
+    const auto add = [&](const Point& from, const Point& to) { after[key(from)][after[key(from)][0] == none ? 0 : 1] = to; };
+    for (const auto& g : grown) {
+        const int x = g[0], y = g[1];
+        if (cell(x, y - 1) == 0) add({x, y}, {x + 1, y});
+        if (cell(x + 1, y) == 0) add({x + 1, y}, {x + 1, y + 1});
+        if (cell(x, y + 1) == 0) add({x + 1, y + 1}, {x, y + 1});
+        if (cell(x - 1, y) == 0) add({x, y + 1}, {x, y});
+    }
+    // The lowest cell's lower left corner is on the outline, and no cells meet there.
+    const Point lowest = *std::min_element(grown.begin(), grown.end(), [](const auto& a, const auto& b) {
+        return a[1] != b[1] ? a[1] < b[1] : a[0] < b[0];
+    });
+    Lattice outline{lowest};
+    Point previous = lowest;
+    for (Point p = after[key(lowest)][0]; p != lowest;) {
+        outline.push_back(p);
+        const std::array<Point, 2>& out = after[key(p)];
+        const auto turn = [&](const Point& q) { return (p[0] - previous[0]) * (q[1] - p[1]) - (p[1] - previous[1]) * (q[0] - p[0]); };
+        const Point next = out[1] == none || turn(out[0]) < turn(out[1]) ? out[0] : out[1];
+        previous = p;
+        p = next;
+    }
+    return outline;
+}
+
+// A plane through the origin, as two orthonormal directions; the second is the first turned a
+// quarter turn counter-clockwise in it, seen from the front or, mirrored, from the back.
+struct Plane {
+    Double3 u;
+    Double3 v;
+};
+
+Plane randomPlane(std::mt19937& random)
+{
+    std::normal_distribution<double> gauss;
+    Double3 n{gauss(random), gauss(random), gauss(random)};
+    const double length = std::sqrt(dot(n, n));
+    n = {n[0] / length, n[1] / length, n[2] / length};
+    const Double3 helper = std::fabs(n[0]) < 0.5 ? Double3{1.0, 0.0, 0.0} : Double3{0.0, 1.0, 0.0};
+    Double3 u = cross(helper, n);
+    const double uLength = std::sqrt(dot(u, u));
+    u = {u[0] / uLength, u[1] / uLength, u[2] / uLength};
+    Double3 v = cross(n, u);
+    if (std::bernoulli_distribution(0.5)(random)) {
+        v = {-v[0], -v[1], -v[2]};
+    }
+    return {u, v};
+}
+
+// The lattice polygon scaled, turned in its plane by the angle and laid on the plane, in double
+// precision or rounded to single precision.
+std::vector<Double3> placed(const Lattice& outline, double scale, double angle, const Plane& plane, bool single)
+{
+    std::vector<Double3> out;
+    for (const auto& p : outline) {
+        const double x = scale * (std::cos(angle) * p[0] - std::sin(angle) * p[1]);
+        const double y = scale * (std::sin(angle) * p[0] + std::cos(angle) * p[1]);
+        Double3 q{x * plane.u[0] + y * plane.v[0], x * plane.u[1] + y * plane.v[1], x * plane.u[2] + y * plane.v[2]};
+        if (single) {
+            q = {static_cast<float>(q[0]), static_cast<float>(q[1]), static_cast<float>(q[2])};
+        }
+        out.push_back(q);
+    }
+    return out;
+}
+
+// Triangulates every placement, counts those not covered once and names the first (the name
+// is made only for it).
+class CoverCount {
+public:
+    template <typename Name>
+    void check(PolygonTriangulator& triangulator, const std::vector<Double3>& polygon, const Name& name)
+    {
+        ++tried_;
+        std::vector<int> triangles;
+        const Result result = triangulator.triangulate(polygon, triangles);
+        const std::string fault = result == Result::Triangulated ? coverFault(polygon, triangles) : "refused";
+        if (!fault.empty() && failed_++ == 0) {
+            first_ = name() + ": " + fault;
+        }
+    }
+
+    int failed() const { return failed_; }
+    std::string summary() const
+    {
+        return std::to_string(failed_) + " of " + std::to_string(tried_) + " placements fail; the first, " + first_;
+    }
+
+private:
+    int tried_ = 0;
+    int failed_ = 0;
+    std::string first_;
+};
+
 struct Case {
     const char* name;
     std::vector<Double3> polygon;
@@ -177,6 +357,10 @@ std::vector<Case> coveredCases()
         {"a sliver quad", flat({{0, 0}, {1, 0}, {1, 1e-6}, {0, 1e-6}})},
         {"a concave polygon with a corner nearly in line", nearlyInLine},
         {"a square with a spike of no width", spike},
+        {"a square whose square hole hangs on a bridge",
+         flat({{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}, {1, 1}, {1, 3}, {3, 3}, {3, 1}, {1, 1}})},
+        {"two squares meeting at a corner", flat({{0, 0}, {1, 0}, {1, 1}, {2, 1}, {2, 2}, {1, 2}, {1, 1}, {0, 1}})},
+        {"a notch whose tip touches the far edge", flat({{0, 0}, {4, 0}, {4, 2}, {3, 2}, {2, 0}, {1, 2}, {0, 2}})},
         {"a gear of 2000 corners", gear(1000)},
     };
 }
@@ -187,7 +371,7 @@ TEST(PolygonTriangulatorTest, SimplePolygonsAreCoveredOnceInTheirWinding)
     for (const Case& c : coveredCases()) {
         std::vector<int> triangles;
         ASSERT_EQ(triangulator.triangulate(c.polygon, triangles), Result::Triangulated) << c.name;
-        expectCover(c.polygon, triangles, c.name);
+        EXPECT_EQ(coverFault(c.polygon, triangles), "") << c.name;
     }
 }
 
@@ -248,6 +432,9 @@ TEST(PolygonTriangulatorTest, PolygonsWithoutAreaGiveNothingAndCrossingOnesAreRe
          }(), Result::CrossesItself},
         {"a hexagon whose last edges cross its first", flat({{0, 0}, {2, 0}, {2, 2}, {1, -1}, {0.5, 2}, {0, 2}}),
          Result::CrossesItself},
+        {"a lopsided bow tie whose crossing is a corner", flat({{0, 0}, {2, -1}, {2, 1}, {0, 0}, {-1, -0.5}, {-1, 0.5}}),
+         Result::CrossesItself},
+        {"a square gone round twice", flat({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}, {1, 0}, {1, 1}, {0, 1}}), Result::CrossesItself},
     };
     PolygonTriangulator triangulator;
     for (const auto& c : cases) {
@@ -283,7 +470,7 @@ TEST(PolygonTriangulatorTest, RandomSimplePolygonsAreCovered)
         const std::string name = "random polygon " + std::to_string(run);
         ASSERT_EQ(triangulator.triangulate(polygon, triangles), Result::Triangulated) << name;
         EXPECT_EQ(triangles.size(), 3u * static_cast<std::size_t>(count - 2)) << name;
-        expectCover(polygon, triangles, name);
+        EXPECT_EQ(coverFault(polygon, triangles), "") << name;
     }
 }
 
@@ -322,8 +509,227 @@ TEST(PolygonTriangulatorTest, PentagonsWithAMidEdgeCornerInSinglePrecisionAreCov
         std::vector<int> triangles;
         const std::string name = "pentagon " + std::to_string(run);
         ASSERT_EQ(triangulator.triangulate(polygon, triangles), Result::Triangulated) << name;
-        expectCover(polygon, triangles, name);
+        EXPECT_EQ(coverFault(polygon, triangles), "") << name;
     }
+}
+
+// The outline started at its corner `first`, in its own order or reversed.
+Lattice restarted(const Lattice& outline, std::size_t first, bool reversed)
+{
+    Lattice out;
+    for (std::size_t c = 0; c < outline.size(); ++c) {
+        const std::size_t at = reversed ? first + outline.size() - c : first + c;
+        out.push_back(outline[at % outline.size()]);
+    }
+    return out;
+}
+
+// A row of four cells with one hung below the second, every lattice point of its outline a
+// corner: reflex corners lie on the edges of ears that are nearly in line. Started at each
+// corner, both ways round, turned through 3,600 angles at a scale of 0.37 in the xy plane, and
+// through every ninth of them at another scale and on a slanted plane.
+TEST(PolygonTriangulatorTest, TheTwelveCornerLatticePolygonIsCoveredOnceTurnedEveryWay)
+{
+    const Lattice twelve{{0, 0}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-2, 1}, {-3, 1}, {-3, 0}, {-2, 0}, {-2, -1}, {-1, -1}, {-1, 0}};
+    const Plane flat{{1, 0, 0}, {0, 1, 0}};
+    const Plane slanted{{2 / 3.0, 2 / 3.0, 1 / 3.0}, {-1 / std::sqrt(2.0), 1 / std::sqrt(2.0), 0}};
+    const struct {
+        const char* name;
+        Plane plane;
+        double scale;
+        int step;
+    } settings[] = {
+        {"in the xy plane at scale 0.37", flat, 0.37, 1},
+        {"in the xy plane at scale 250", flat, 250.0, 9},
+        {"on a slanted plane at scale 0.37", slanted, 0.37, 9},
+        {"on a slanted plane at scale 250", slanted, 250.0, 9},
+    };
+    PolygonTriangulator triangulator;
+    for (const bool single : {false, true}) {
+        for (const auto& setting : settings) {
+            CoverCount count;
+            for (std::size_t first = 0; first < twelve.size(); ++first) {
+                for (const bool reversed : {false, true}) {
+                    const Lattice outline = restarted(twelve, first, reversed);
+                    for (int k = 0; k < 3600; k += setting.step) {
+                        const double angle = 2.0 * PI * k / 3600;
+                        count.check(triangulator, placed(outline, setting.scale, angle, setting.plane, single), [&] {
+                            return "from corner " + std::to_string(first) + (reversed ? " reversed" : "") + ", turned "
+                                + std::to_string(k) + "/3600";
+                        });
+                    }
+                }
+            }
+            EXPECT_EQ(count.failed(), 0) << (single ? "single" : "double") << " precision, " << setting.name << ": "
+                                         << count.summary();
+        }
+    }
+}
+
+// Random simple orthogonal polygons of up to 30 cells, each scaled, turned and laid on a plane
+// many ways; and such polygons whose outline touches itself at corners where two cells meet
+// at a corner alone.
+TEST(PolygonTriangulatorTest, RandomLatticePolygonsAreCoveredOnceTurnedEveryWay)
+{
+    std::mt19937 random(27);
+    std::uniform_int_distribution<int> cells(2, 30);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    PolygonTriangulator triangulator;
+    for (const bool touching : {false, true}) {
+        CoverCount doubles;
+        CoverCount singles;
+        for (int shape = 0; shape < 500; ++shape) {
+            const Lattice grown = randomOrthogonalOutline(random, cells(random), touching);
+            for (int placement = 0; placement < 20; ++placement) {
+                const Lattice outline =
+                    restarted(grown, std::uniform_int_distribution<std::size_t>(0, grown.size() - 1)(random), placement % 2 == 1);
+                const double scale = std::pow(10.0, -3.0 + 6.0 * unit(random));
+                const double angle = 2.0 * PI * unit(random);
+                const Plane plane = placement < 4 ? Plane{{1, 0, 0}, {0, 1, 0}} : randomPlane(random);
+                const auto name = [&] { return "shape " + std::to_string(shape) + " placement " + std::to_string(placement); };
+                doubles.check(triangulator, placed(outline, scale, angle, plane, false), name);
+                singles.check(triangulator, placed(outline, scale, angle, plane, true), name);
+            }
+        }
+        const char* kind = touching ? "touching themselves" : "simple";
+        EXPECT_EQ(doubles.failed(), 0) << kind << ", double precision: " << doubles.summary();
+        EXPECT_EQ(singles.failed(), 0) << kind << ", single precision: " << singles.summary();
+    }
+}
+
+// Teeth on a base, about `count` corners, half of them reflex.
+std::vector<Double3> comb(int count)
+{
+    const int teeth = (count - 2) / 4;
+    std::vector<Double3> out{{0, 0, 0}, {2.0 * teeth, 0, 0}};
+    for (int t = teeth - 1; t >= 0; --t) {
+        for (const auto& p : {std::array<double, 2>{1.5, 1}, {1.5, 11}, {0.5, 11}, {0.5, 1}}) {
+            out.push_back({2.0 * t + p[0], p[1], 0});
+        }
+    }
+    return out;
+}
+
+// A strip of width 0.3 wound 20 times: ears are found only where the clipping has reached.
+std::vector<Double3> spiral(int count)
+{
+    std::vector<Double3> out;
+    const int wall = count / 2;
+    for (int side = 0; side < 2; ++side) {
+        for (int k = 0; k < wall; ++k) {
+            const double t = static_cast<double>(side == 0 ? k : wall - 1 - k) / wall;
+            const double radius = 1.0 + 10.0 * t - 0.3 * side;
+            out.push_back({radius * std::cos(40.0 * PI * t), radius * std::sin(40.0 * PI * t), 0});
+        }
+    }
+    return out;
+}
+
+// Unit steps under a diagonal, every lattice point on the outline a corner: most corners lie
+// in line.
+std::vector<Double3> staircase(int count)
+{
+    std::vector<Double3> out;
+    const int steps = count / 3;
+    for (int s = 0; s < steps; ++s) {
+        out.push_back({static_cast<double>(s), static_cast<double>(s), 0});
+        out.push_back({s + 1.0, static_cast<double>(s), 0});
+    }
+    out.push_back({static_cast<double>(steps), static_cast<double>(steps), 0});
+    for (int s = steps; s >= 1; --s) {
+        out.push_back({s - 1.0, static_cast<double>(s), 0});
+    }
+    return out;
+}
+
+// Corners at even angles and random radii: a thin spike at every other corner, whose ears are
+// slivers across the whole crowd of corners.
+std::vector<Double3> spikes(int count)
+{
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> radius(0.5, 1.0);
+    std::vector<Double3> out;
+    for (int c = 0; c < count; ++c) {
+        const double r = radius(random);
+        out.push_back({r * std::cos(2.0 * PI * c / count), r * std::sin(2.0 * PI * c / count), 0});
+    }
+    return out;
+}
+
+// The work for 16,000 corners against 2,000: 8 times the corners cost about 10 times the work
+// (n log n), not 64 times (n squared); spikes cost more (about n^1.5) but not n squared.
+TEST(PolygonTriangulatorTest, WorkGrowsAboutAsNLogN)
+{
+    const struct {
+        const char* name;
+        std::vector<Double3> (*make)(int);
+        double ratio;
+    } shapes[] = {
+        {"a comb", comb, 12.0},
+        {"a gear", gear, 12.0},
+        {"a spiral strip", spiral, 12.0},
+        {"a staircase", staircase, 12.0},
+        {"random spikes", spikes, 32.0},
+    };
+    PolygonTriangulator triangulator;
+    for (const auto& shape : shapes) {
+        std::size_t work[2] = {};
+        for (const int k : {0, 1}) {
+            const std::vector<Double3> polygon = shape.make(k == 0 ? 2000 : 16000);
+            std::vector<int> triangles;
+            ASSERT_EQ(triangulator.triangulate(polygon, triangles), Result::Triangulated) << shape.name;
+            work[k] = triangulator.work();
+            if (k == 0) {
+                EXPECT_EQ(coverFault(polygon, triangles), "") << shape.name;
+            }
+        }
+        EXPECT_LT(static_cast<double>(work[1]), shape.ratio * static_cast<double>(work[0])) << shape.name << ": " << work[0]
+                                                                                              << " and " << work[1];
+    }
+}
+
+// Past the work limit a polygon is refused and gives no triangle; a convex one never is.
+TEST(PolygonTriangulatorTest, APolygonPastTheWorkLimitIsRefused)
+{
+    PolygonTriangulator thrifty(0, 8);
+    std::vector<int> triangles{7, 8, 9};
+    EXPECT_EQ(thrifty.triangulate(comb(2000), triangles), Result::TooIntricate);
+    EXPECT_EQ(triangles, (std::vector<int>{7, 8, 9}));
+    EXPECT_EQ(thrifty.triangulate(circle(2000, 1.0), triangles), Result::Triangulated);
+    EXPECT_EQ(triangles.size(), 3u + 3u * 1998);
+    EXPECT_STREQ(PolygonTriangulator::refusal(Result::TooIntricate), "it is too intricate to triangulate");
+    EXPECT_STREQ(PolygonTriangulator::refusal(Result::CrossesItself), "it crosses itself");
+    EXPECT_EQ(PolygonTriangulator::refusal(Result::NoArea), nullptr);
+    EXPECT_EQ(PolygonTriangulator::refusal(Result::Triangulated), nullptr);
+    PolygonTriangulator usual;
+    EXPECT_EQ(usual.triangulate(comb(2000), triangles), Result::Triangulated);
+}
+
+// Once a triangulator has met a polygon of n corners, polygons of up to n corners, of every
+// kind and result, take no heap memory: its scratch lists are kept.
+TEST(PolygonTriangulatorTest, ScratchListsAreKeptBetweenPolygons)
+{
+    PolygonTriangulator triangulator;
+    std::vector<int> triangles;
+    triangles.reserve(3 * 4000);
+    ASSERT_EQ(triangulator.triangulate(spiral(4000), triangles), Result::Triangulated);
+    std::mt19937 random(8);
+    const std::vector<std::vector<Double3>> polygons = {
+        comb(2000),
+        gear(1000),
+        spikes(3000),
+        staircase(3000),
+        circle(4000, 1.0),
+        placed(randomOrthogonalOutline(random, 30, true), 0.37, 0.1, randomPlane(random), true),
+        flat({{0, 0}, {1, 1}, {1, 0}, {0, 1}}),
+        flat({{0, 0}, {1, 0}, {3, 0}, {2, 0}}),
+    };
+    AllocationMeter meter;
+    for (const std::vector<Double3>& polygon : polygons) {
+        triangles.clear();
+        triangulator.triangulate(polygon, triangles);
+    }
+    EXPECT_EQ(meter.allocatedBytes(), 0u);
 }
 
 } // namespace

@@ -45,8 +45,8 @@ MeshTriangles triangulate(const fbx::Mesh& mesh, std::vector<RefusedPolygon>& re
         triangles.clear();
         if (size == 3) {
             triangles = {0, 1, 2};
-        } else if (triangulator.triangulate(corners, triangles) == PolygonTriangulator::Result::CrossesItself) {
-            refused.push_back({p, "it crosses itself"});
+        } else if (const char* reason = PolygonTriangulator::refusal(triangulator.triangulate(corners, triangles))) {
+            refused.push_back({p, reason});
         }
         for (std::size_t t = 0; t < triangles.size(); t += 3) {
             out.corners.insert(out.corners.end(), {start + triangles[t], start + triangles[t + 1], start + triangles[t + 2]});

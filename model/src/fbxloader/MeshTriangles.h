@@ -25,8 +25,9 @@ struct RefusedPolygon {
 // Triangles take their corners as they are; a polygon of more corners becomes the fan from its
 // first corner when convex, else ear-clipped triangles, on the plane that fits it best. Polygons
 // without area (of fewer than three distinct corners, or all on one line) give no triangle. A
-// polygon that crosses itself or has a corner at a non-finite position (as a float) gives none
-// and is listed in `refused`, in polygon order.
+// polygon that crosses itself, is too intricate to clip (PolygonTriangulator's work limit) or
+// has a corner at a non-finite position (as a float) gives none and is listed in `refused`, in
+// polygon order.
 MeshTriangles triangulate(const fbx::Mesh& mesh, std::vector<RefusedPolygon>& refused);
 
 // The material index of each corner of `triangles` under the element's mapping by polygon, by

@@ -1,5 +1,7 @@
 // The polygon is projected onto the plane of its Newell normal (the plane that fits a non-planar
 // polygon best, oriented by its winding), so that it runs counter-clockwise in the projection.
+// Only there are tolerances used, to tell a polygon without area; the triangles follow from
+// exact orientation tests on the projected points.
 #include "model/src/fbxloader/PolygonTriangulator.h"
 
 #include <algorithm>
@@ -10,10 +12,8 @@ namespace {
 constexpr double PI = 3.141592653589793;
 // A polygon whose corners all lie this close to one line, relative to its size, has no area.
 constexpr double LINE_TOLERANCE = 1e-9;
-// Cross products below this fraction of the squared size count as zero.
+// A Newell normal shorter than this fraction of the squared size: the polygon's halves cancel.
 constexpr double AREA_TOLERANCE = 1e-13;
-// A corner counts as convex while it turns right by less than this fraction of its edges' product.
-constexpr double CONVEX_TOLERANCE = 1e-9;
 
 struct Vec {
     double x;
@@ -26,11 +26,24 @@ Vec cross(const Vec& a, const Vec& b) { return {a.y * b.z - a.z * b.y, a.z * b.x
 double dot(const Vec& a, const Vec& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 Vec scaled(const Vec& a, double s) { return {a.x * s, a.y * s, a.z * s}; }
 
+// Whether b lies strictly between a and c, all three on one line.
+bool between(const PlanePoint& a, const PlanePoint& b, const PlanePoint& c)
+{
+    return (sweepsBefore(a, b) && sweepsBefore(b, c)) || (sweepsBefore(c, b) && sweepsBefore(b, a));
+}
+
+// Whether q lies on the ray from `from` through `through`, other than at its start.
+bool onRay(const PlanePoint& from, const PlanePoint& through, const PlanePoint& q)
+{
+    return q != from && orientation(from, through, q) == 0 && sweepsBefore(from, through) == sweepsBefore(from, q);
+}
+
 } // namespace
 
 PolygonTriangulator::Result PolygonTriangulator::triangulate(const std::vector<fbx::Double3>& corners,
                                                              std::vector<int>& triangles)
 {
+    work_ = corners.size();
     const auto corner = [&corners](int c) { return corners[static_cast<std::size_t>(c)]; };
     ring_.clear();
     for (int c = 0; c < static_cast<int>(corners.size()); ++c) {
@@ -54,16 +67,37 @@ PolygonTriangulator::Result PolygonTriangulator::triangulate(const std::vector<f
         }
         return Result::Triangulated;
     }
-    if (crossesItself()) {
+    const bool crossing = crossings_.crosses(points_);
+    work_ += crossings_.work();
+    if (crossing) {
         return Result::CrossesItself;
     }
-    clipEars(triangles);
-    return Result::Triangulated;
+    const std::size_t before = triangles.size();
+    const Result clipped = clipEars(triangles);
+    work_ += blocking_.work();
+    if (clipped != Result::Triangulated) {
+        triangles.resize(before);
+    }
+    return clipped;
 }
 
-// Fills the projected points and the tolerance, giving Triangulated, unless the corners lie on
-// one line (no area) or lie off it without a Newell normal (a symmetric bow tie, whose halves
-// wind opposite ways: it crosses itself).
+const char* PolygonTriangulator::refusal(Result result)
+{
+    switch (result) {
+    case Result::CrossesItself:
+        return "it crosses itself";
+    case Result::TooIntricate:
+        return "it is too intricate to triangulate";
+    case Result::Triangulated:
+    case Result::NoArea:
+        break;
+    }
+    return nullptr;
+}
+
+// Fills the projected points, giving Triangulated, unless the corners lie on one line (no
+// area) or lie off it without a Newell normal (a symmetric bow tie, whose halves wind opposite
+// ways: it crosses itself).
 PolygonTriangulator::Result PolygonTriangulator::project(const std::vector<fbx::Double3>& corners)
 {
     const auto at = [&](std::size_t r) { return corners[static_cast<std::size_t>(ring_[r])]; };
@@ -115,165 +149,248 @@ PolygonTriangulator::Result PolygonTriangulator::project(const std::vector<fbx::
         const Vec p = minus(at(r), origin);
         points_.push_back({dot(p, u), dot(p, v)});
     }
-    tolerance_ = AREA_TOLERANCE * size2;
+    work_ += 2 * ring_.size();
     return Result::Triangulated;
 }
 
-// Every corner turns left (or goes straight on), and the turns add up to one full turn, which
-// a star's do not; a corner that turns back on its edge is not convex.
-bool PolygonTriangulator::convex() const
+// Fills in how the ring turns at each corner; true when it is convex: every corner turns left
+// or goes straight on, and the turns add up to one full turn, which a star's do not. A corner
+// that turns back on its edge is not convex.
+bool PolygonTriangulator::convex()
 {
     const std::size_t count = points_.size();
+    turn_.resize(count);
+    bool convex = true;
     double turned = 0.0;
     for (std::size_t c = 0; c < count; ++c) {
-        const Point& a = points_[(c + count - 1) % count];
-        const Point& b = points_[c];
-        const Point& d = points_[(c + 1) % count];
-        const double inX = b.x - a.x;
-        const double inY = b.y - a.y;
-        const double outX = d.x - b.x;
-        const double outY = d.y - b.y;
-        const double turn = inX * outY - inY * outX;
-        const double along = inX * outX + inY * outY;
-        const double edges = std::sqrt((inX * inX + inY * inY) * (outX * outX + outY * outY));
-        if (turn < -CONVEX_TOLERANCE * edges || (along < 0.0 && turn <= CONVEX_TOLERANCE * edges)) {
-            return false;
-        }
-        turned += std::atan2(turn, along);
-    }
-    return std::fabs(turned - 2.0 * PI) < PI;
-}
-
-bool PolygonTriangulator::crossesItself() const
-{
-    const std::size_t count = points_.size();
-    const auto side = [](const Point& a, const Point& b, const Point& c) {
-        return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
-    };
-    const auto opposite = [this](double s, double t) {
-        return (s > tolerance_ && t < -tolerance_) || (s < -tolerance_ && t > tolerance_);
-    };
-    for (std::size_t i = 0; i < count; ++i) {
-        const Point& a = points_[i];
-        const Point& b = points_[(i + 1) % count];
-        for (std::size_t j = i + 2; j < count; ++j) {
-            if (i == 0 && j + 1 == count) {
-                continue;
-            }
-            const Point& c = points_[j];
-            const Point& d = points_[(j + 1) % count];
-            if (opposite(side(a, b, c), side(a, b, d)) && opposite(side(c, d, a), side(c, d, b))) {
-                return true;
-            }
+        ++work_;
+        const PlanePoint& a = points_[c == 0 ? count - 1 : c - 1];
+        const PlanePoint& b = points_[c];
+        const PlanePoint& d = points_[c + 1 == count ? 0 : c + 1];
+        const int side = orientation(a, b, d);
+        turn_[c] = static_cast<signed char>(side);
+        convex = convex && side >= 0 && (side > 0 || between(a, b, d));
+        if (convex) {
+            const double inX = b.x - a.x;
+            const double inY = b.y - a.y;
+            const double outX = d.x - b.x;
+            const double outY = d.y - b.y;
+            turned += std::atan2(inX * outY - inY * outX, inX * outX + inY * outY);
         }
     }
-    return false;
+    return convex && std::fabs(turned - 2.0 * PI) < PI;
 }
 
-// Twice the signed area of the corner v and its two neighbours in the ring still to clip.
-double PolygonTriangulator::turn(std::size_t v) const
+void PolygonTriangulator::turnAt(std::size_t v)
 {
-    const Point& a = points_[previous_[v]];
-    const Point& b = points_[v];
-    const Point& c = points_[next_[v]];
-    return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+    turn_[v] = static_cast<signed char>(orientation(points_[previous_[v]], points_[v], points_[next_[v]]));
+    setBlocking(v, turn_[v] <= 0);
 }
 
-// A convex corner whose triangle holds no other corner that is not convex (only those can block
-// it), other than copies of its own three.
-bool PolygonTriangulator::isEar(std::size_t v) const
+void PolygonTriangulator::setBlocking(std::size_t v, bool blocking)
 {
-    if (turn(v) <= tolerance_) {
-        return false;
+    blocking_.set(v, blocking);
+    if (!blocking) {
+        release(v);
     }
+}
+
+// Sends the corners that waited for v back to the queue: v has stopped blocking, or has new
+// neighbours.
+void PolygonTriangulator::release(std::size_t v)
+{
+    while (firstWait_[v] != NONE) {
+        const std::size_t corner = firstWait_[v] / 2;
+        unwait(2 * corner);
+        unwait(2 * corner + 1);
+        queue(corner);
+    }
+}
+
+void PolygonTriangulator::waitFor(std::size_t v, const Blockers& blockers)
+{
+    for (std::size_t k = 0; k < 2; ++k) {
+        const std::size_t slot = 2 * v + k;
+        unwait(slot);
+        const std::size_t blocker = blockers[k];
+        if (blocker != NONE) {
+            waits_[slot] = {blocker, NONE, firstWait_[blocker]};
+            if (firstWait_[blocker] != NONE) {
+                waits_[firstWait_[blocker]].previous = slot;
+            }
+            firstWait_[blocker] = slot;
+        }
+    }
+}
+
+void PolygonTriangulator::unwait(std::size_t slot)
+{
+    Wait& wait = waits_[slot];
+    if (wait.blocker == NONE) {
+        return;
+    }
+    (wait.previous == NONE ? firstWait_[wait.blocker] : waits_[wait.previous].next) = wait.next;
+    if (wait.next != NONE) {
+        waits_[wait.next].previous = wait.previous;
+    }
+    wait.blocker = NONE;
+}
+
+// Queues a corner for the next round (once).
+void PolygonTriangulator::queue(std::size_t v)
+{
+    if (clipped_[v] == 0 && round_[v] != currentRound_ + 1) {
+        round_[v] = currentRound_ + 1;
+        nextQueue_.push_back(v);
+    }
+}
+
+// The corners that keep v from being an ear, NONE when it is one. A neighbour in line with its
+// own neighbours (a spike, a repeated corner) goes first, and leaves v new neighbours. The
+// diagonal between the neighbours must start inside the polygon at each: beyond a neighbour
+// that turns left, the ring goes on on the far side of the diagonal or along it (else the
+// diagonal leaves by that neighbour's edge). Where the outline touches itself at one of the
+// three corners (copies of a corner elsewhere in the ring), the copy blocks when an edge of it
+// starts into the triangle, when it runs along the diagonal the triangle's way, or when copies
+// of v run back along both of v's edges: whether the triangle is inside then depends on what
+// lies beyond, which a local test cannot see. Last, no other corner that does not turn left
+// (only those can block) lies in the triangle, on its edges included: a chain that enters the
+// triangle but at its corners has one.
+PolygonTriangulator::Blockers PolygonTriangulator::blockers(std::size_t v)
+{
     const std::size_t p = previous_[v];
     const std::size_t n = next_[v];
-    const Point& a = points_[p];
-    const Point& b = points_[v];
-    const Point& c = points_[n];
-    const auto same = [](const Point& s, const Point& t) { return s.x == t.x && s.y == t.y; };
-    const auto side = [](const Point& s, const Point& t, const Point& q) {
-        return (t.x - s.x) * (q.y - s.y) - (t.y - s.y) * (q.x - s.x);
-    };
-    for (std::size_t r = next_[n]; r != p; r = next_[r]) {
-        const Point& q = points_[r];
-        if (turn(r) > tolerance_ || same(q, a) || same(q, b) || same(q, c)) {
-            continue;
-        }
-        if (side(a, b, q) >= 0.0 && side(b, c, q) >= 0.0 && side(c, a, q) >= 0.0) {
-            return false;
+    const PlanePoint& a = points_[p];
+    const PlanePoint& b = points_[v];
+    const PlanePoint& c = points_[n];
+    if (turn_[p] == 0 || (turn_[p] > 0 && orientation(a, c, points_[previous_[p]]) < 0)) {
+        return {p, NONE};
+    }
+    if (turn_[n] == 0 || (turn_[n] > 0 && orientation(a, c, points_[next_[n]]) < 0)) {
+        return {n, NONE};
+    }
+    // The corners of the triangle, each with the one after and the one before it.
+    const std::size_t corners[3][3] = {{p, v, n}, {v, n, p}, {n, p, v}};
+    std::size_t backAlongA = NONE;
+    std::size_t backAlongC = NONE;
+    for (const auto& corner : corners) {
+        const PlanePoint& at = points_[corner[0]];
+        const PlanePoint& after = points_[corner[1]];
+        const PlanePoint& before = points_[corner[2]];
+        const auto into = [&](std::size_t q) { return orientation(at, after, points_[q]) > 0 && orientation(at, before, points_[q]) < 0; };
+        for (std::size_t r = nextCopy_[corner[0]]; r != corner[0]; r = nextCopy_[r]) {
+            ++work_;
+            if (clipped_[r] != 0 || r == p || r == v || r == n) {
+                continue;
+            }
+            if (into(previous_[r]) || into(next_[r]) || (corner[0] == p && onRay(a, c, points_[next_[r]]))) {
+                return {r, NONE};
+            }
+            if (corner[0] == v) {
+                backAlongA = onRay(b, a, points_[next_[r]]) ? r : backAlongA;
+                backAlongC = onRay(b, c, points_[previous_[r]]) ? r : backAlongC;
+            }
         }
     }
-    return true;
+    if (backAlongA != NONE && backAlongC != NONE) {
+        return {backAlongA, backAlongC == backAlongA ? NONE : backAlongC};
+    }
+    return {blocking_.find(v, a, b, c, [&](std::size_t r) { return r != p && r != n && points_[r] != a && points_[r] != b && points_[r] != c; }),
+            NONE};
 }
 
+// Takes v out of the ring; its neighbours turn anew and are tested again in the next round.
 void PolygonTriangulator::unlink(std::size_t v)
 {
     const std::size_t p = previous_[v];
     const std::size_t n = next_[v];
     next_[p] = n;
     previous_[n] = p;
-    ear_[p] = isEar(p);
-    ear_[n] = isEar(n);
+    clipped_[v] = 1;
+    setBlocking(v, false);
+    turnAt(p);
+    turnAt(n);
+    release(p);
+    release(n);
+    queue(p);
+    queue(n);
 }
 
-// Ears are clipped walking forward from the second corner. A corner in line with its neighbours
-// goes without a triangle (it covers nothing). When rounding leaves no ear in a whole turn, the
-// ear marks are computed again once; after that the most convex corner is clipped.
-void PolygonTriangulator::clipEars(std::vector<int>& triangles)
+// Clips ears in rounds. The first round tests every corner in ring order, later ones the
+// corners queued since, but no round tests a corner whose neighbour it clipped: that one waits
+// for the next, so a round clips at most every other corner and the triangles stay as local as
+// the corners (few slivers, small searches). A corner that is not an ear waits for a blocker to
+// stop blocking or get new neighbours; one in line with its neighbours goes without a triangle
+// (it covers nothing). CrossesItself when nothing is left to test before the last triangle,
+// which never happens to a polygon whose outline does not cross itself, or that triangle turns
+// the wrong way. Takes the turns that convex() filled in.
+PolygonTriangulator::Result PolygonTriangulator::clipEars(std::vector<int>& triangles)
 {
     const std::size_t count = points_.size();
     previous_.resize(count);
     next_.resize(count);
-    ear_.resize(count);
+    nextCopy_.resize(count);
+    clipped_.assign(count, 0);
+    round_.assign(count, 0);
+    waits_.assign(2 * count, {NONE, NONE, NONE});
+    firstWait_.assign(count, NONE);
+    // A round queues each corner at most once; both lists swap roles, so both hold them all.
+    queue_.clear();
+    nextQueue_.clear();
+    queue_.reserve(count);
+    nextQueue_.reserve(count);
+    currentRound_ = 0;
     for (std::size_t v = 0; v < count; ++v) {
-        previous_[v] = (v + count - 1) % count;
-        next_[v] = (v + 1) % count;
+        previous_[v] = v == 0 ? count - 1 : v - 1;
+        next_[v] = v + 1 == count ? 0 : v + 1;
+        nextCopy_[v] = v;
+        queue_.push_back(v);
     }
-    for (std::size_t v = 0; v < count; ++v) {
-        ear_[v] = isEar(v);
-    }
-    const auto clip = [&](std::size_t v) {
-        triangles.insert(triangles.end(), {ring_[previous_[v]], ring_[v], ring_[next_[v]]});
-    };
-    std::size_t left = count;
-    std::size_t v = 1;
-    std::size_t visited = 0;
-    bool marksRenewed = false;
-    while (left > 3) {
-        std::size_t removed = count;
-        if (std::fabs(turn(v)) <= tolerance_) {
-            removed = v;
-        } else if (ear_[v] != 0) {
-            clip(v);
-            removed = v;
-        } else if (++visited <= left) {
-            v = next_[v];
-        } else if (!marksRenewed) {
-            marksRenewed = true;
-            visited = 0;
-            for (std::size_t r = v, k = 0; k < left; r = next_[r], ++k) {
-                ear_[r] = isEar(r);
-            }
+    const std::vector<std::int32_t>& order = crossings_.order();
+    for (std::size_t k = 0, first = 0; k < order.size(); ++k) {
+        const auto at = static_cast<std::size_t>(order[k]);
+        if (k == 0 || points_[at] != points_[static_cast<std::size_t>(order[k - 1])]) {
+            first = at;
         } else {
-            std::size_t best = v;
-            for (std::size_t r = next_[v]; r != v; r = next_[r]) {
-                best = turn(r) > turn(best) ? r : best;
-            }
-            if (turn(best) <= tolerance_) {
-                return;
-            }
-            clip(best);
-            removed = best;
+            nextCopy_[at] = nextCopy_[first];
+            nextCopy_[first] = at;
         }
-        if (removed != count) {
-            v = next_[removed];
-            unlink(removed);
+    }
+    blocking_.build(points_, turn_);
+    const std::size_t limit = workLimitBase_ + workLimitPerCorner_ * count;
+    std::size_t left = count;
+    std::size_t last = 0;
+    while (left > 3 && !queue_.empty()) {
+        for (std::size_t k = 0; k < queue_.size() && left > 3; ++k) {
+            const std::size_t v = queue_[k];
+            if (clipped_[v] != 0 || round_[v] != currentRound_ || turn_[v] < 0) {
+                continue;
+            }
+            if (++work_ + blocking_.work() > limit) {
+                return Result::TooIntricate;
+            }
+            const std::size_t n = next_[v];
+            if (turn_[v] > 0) {
+                const Blockers found = blockers(v);
+                if (found[0] != NONE) {
+                    waitFor(v, found);
+                    continue;
+                }
+                triangles.insert(triangles.end(), {ring_[previous_[v]], ring_[v], ring_[n]});
+            }
+            unlink(v);
+            last = n;
             --left;
-            visited = 0;
         }
+        queue_.swap(nextQueue_);
+        nextQueue_.clear();
+        ++currentRound_;
     }
-    if (turn(v) > tolerance_) {
-        clip(v);
+    if (left > 3 || turn_[last] < 0) {
+        return Result::CrossesItself;
     }
+    if (turn_[last] > 0) {
+        triangles.insert(triangles.end(), {ring_[previous_[last]], ring_[last], ring_[next_[last]]});
+    }
+    return Result::Triangulated;
 }
