@@ -17,7 +17,9 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr int WARM_UP_FRAMES = 3;
-constexpr int COUNTED_FRAMES = 100;
+// A sanitized build allocates as the plain one does and pays seconds for every frame; the plain
+// build counts the long run.
+constexpr int COUNTED_FRAMES = SABLEWICK_SANITIZED ? 20 : 100;
 // The scene's two models (terrain, trees) and six lights.
 constexpr long MODEL_LIST_BYTES = 2 * sizeof(void*);
 constexpr long LIGHT_COUNT = 6;

@@ -49,13 +49,18 @@ protected:
         ASSERT_FALSE(show->display().name().empty()) << "no X server";
         ASSERT_TRUE(show->waitForWindow(60s)) << show->process().errors();
         // The timed exit is queued as the window opens.
-        showEnds_ = Clock::now() + SHOW_LENGTH;
+        const Clock::time_point opened = Clock::now();
+        showEnds_ = opened + SHOW_LENGTH;
         // Start-up (programs, textures, the three 8192 x 8192 depth maps) takes seconds before
         // the first frame reaches the screen; the window is black until then.
         while (show->process().running() && Screenshot::capture(show->display().name()).meanBrightness() < 1.0) {
             std::this_thread::sleep_for(CAPTURE_PAUSE);
         }
-        ASSERT_TRUE(show->process().running()) << "the show ended before its first frame\n" << show->process().errors();
+        ASSERT_TRUE(show->process().running())
+            << "the show ended before its first frame, "
+            << std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - opened).count()
+            << " s after its window opened\n"
+            << show->process().errors();
         // The text starts at the right edge with the first frame and moves a unit per 3 s; its
         // place is taken as each frame ends, so a frame shown after 2 s shows it on the screen.
         std::this_thread::sleep_for(2s);
@@ -123,8 +128,9 @@ protected:
     {
         ASSERT_EQ(show->xdotool("key Escape"), 0);
         const std::optional<int> status = show->process().wait(SABLEWICK_SANITIZED ? 30s : 10s);
-        ASSERT_TRUE(status.has_value()) << "signal " << show->process().signal();
-        EXPECT_EQ(*status, 0);
+        ASSERT_TRUE(status.has_value()) << "signal " << show->process().signal() << "\n" << show->process().errors();
+        // A sanitizer's report ends the show with another status.
+        EXPECT_EQ(*status, 0) << show->process().errors();
     }
 
     std::unique_ptr<StagedProgram> show;
@@ -285,8 +291,8 @@ TEST(ShowRunTest, EndsByItselfInTheFirstPassAfterSeventySevenSeconds)
     const auto opened = std::chrono::steady_clock::now();
     const std::optional<int> status = show.process().wait(150s);
     const auto ended = std::chrono::steady_clock::now();
-    ASSERT_TRUE(status.has_value()) << "signal " << show.process().signal();
-    EXPECT_EQ(*status, 0);
+    ASSERT_TRUE(status.has_value()) << "signal " << show.process().signal() << "\n" << show.process().errors();
+    EXPECT_EQ(*status, 0) << show.process().errors();
     EXPECT_GE(ended - start, 77s);
     // The timed exit is queued once the window is up; a frame or two of the scene may follow it.
     EXPECT_LT(ended - opened, 85s);

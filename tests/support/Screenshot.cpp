@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <limits>
 #include <utility>
 #include <unistd.h>
@@ -17,6 +18,29 @@ double brightness(const Pixel& p)
     return (p.r + p.g + p.b) / 3.0;
 }
 
+// A binary PPM of 8-bit channels ("P6", width, height, 255, one blank, then the rows from the top)
+// read in one piece: its pixels are laid out as ours are. Empty if the file is anything else.
+Screenshot readPpm(const std::string& path)
+{
+    static_assert(sizeof(Pixel) == 3, "a pixel is its three channel bytes");
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int width = 0;
+    int height = 0;
+    int maxValue = 0;
+    in >> magic >> width >> height >> maxValue;
+    in.get();
+    if (!in || magic != "P6" || maxValue != 255 || width <= 0 || height <= 0) {
+        return {};
+    }
+    std::vector<Pixel> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    in.read(reinterpret_cast<char*>(pixels.data()), static_cast<std::streamsize>(pixels.size() * sizeof(Pixel)));
+    if (!in) {
+        return {};
+    }
+    return Screenshot(width, height, std::move(pixels));
+}
+
 } // namespace
 
 Screenshot::Screenshot(int width, int height, std::vector<Pixel> pixels)
@@ -29,28 +53,10 @@ Screenshot Screenshot::capture(const std::string& display)
     char name[] = "/tmp/sablewick-shot-XXXXXX";
     const int fd = mkstemp(name);
     close(fd);
-    // Raw PPM: ImageMagick writes it and FreeImage reads it far faster than PNG.
     const std::string path = std::string(name) + ".ppm";
     Screenshot shot;
-    if (runCommand("import -display " + display + " -window root " + path + " 2>/dev/null").status == 0) {
-        FIBITMAP* loaded = FreeImage_Load(FIF_PPMRAW, path.c_str(), 0);
-        FIBITMAP* rgb = loaded != nullptr ? FreeImage_ConvertTo24Bits(loaded) : nullptr;
-        if (rgb != nullptr) {
-            shot.width_ = static_cast<int>(FreeImage_GetWidth(rgb));
-            shot.height_ = static_cast<int>(FreeImage_GetHeight(rgb));
-            shot.pixels_.resize(static_cast<std::size_t>(shot.width_ * shot.height_));
-            for (int y = 0; y < shot.height_; ++y) {
-                const BYTE* line = FreeImage_GetScanLine(rgb, shot.height_ - 1 - y);
-                for (int x = 0; x < shot.width_; ++x) {
-                    const BYTE* p = line + x * 3;
-                    shot.pixels_[static_cast<std::size_t>(y * shot.width_ + x)] = {p[FI_RGBA_RED], p[FI_RGBA_GREEN], p[FI_RGBA_BLUE]};
-                }
-            }
-            FreeImage_Unload(rgb);
-        }
-        if (loaded != nullptr) {
-            FreeImage_Unload(loaded);
-        }
+    if (runCommand("import -display " + display + " -window root -depth 8 " + path + " 2>/dev/null").status == 0) {
+        shot = readPpm(path);
     }
     unlink(name);
     unlink(path.c_str());
