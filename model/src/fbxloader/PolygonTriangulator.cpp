@@ -316,15 +316,9 @@ void PolygonTriangulator::unlink(std::size_t v)
     queue(n);
 }
 
-// Clips ears in rounds. The first round tests every corner in ring order, later ones the
-// corners queued since, but no round tests a corner whose neighbour it clipped: that one waits
-// for the next, so a round clips at most every other corner and the triangles stay as local as
-// the corners (few slivers, small searches). A corner that is not an ear waits for a blocker to
-// stop blocking or get new neighbours; one in line with its neighbours goes without a triangle
-// (it covers nothing). CrossesItself when nothing is left to test before the last triangle,
-// which never happens to a polygon whose outline does not cross itself, or that triangle turns
-// the wrong way. Takes the turns that convex() filled in.
-PolygonTriangulator::Result PolygonTriangulator::clipEars(std::vector<int>& triangles)
+// Links the whole ring and the copies of each point, empties the waits, queues every corner
+// for the first round and builds the tree of blocking corners.
+void PolygonTriangulator::startClipping()
 {
     const std::size_t count = points_.size();
     previous_.resize(count);
@@ -357,6 +351,20 @@ PolygonTriangulator::Result PolygonTriangulator::clipEars(std::vector<int>& tria
         }
     }
     blocking_.build(points_, turn_);
+}
+
+// Clips ears in rounds. The first round tests every corner in ring order, later ones the
+// corners queued since, but no round tests a corner whose neighbour it clipped: that one waits
+// for the next, so a round clips at most every other corner and the triangles stay as local as
+// the corners (few slivers, small searches). A corner that is not an ear waits for a blocker to
+// stop blocking or get new neighbours; one in line with its neighbours goes without a triangle
+// (it covers nothing). CrossesItself when nothing is left to test before the last triangle,
+// which never happens to a polygon whose outline does not cross itself, or that triangle turns
+// the wrong way. Takes the turns that convex() filled in and the sweep's order of the corners.
+PolygonTriangulator::Result PolygonTriangulator::clipEars(std::vector<int>& triangles)
+{
+    const std::size_t count = points_.size();
+    startClipping();
     const std::size_t limit = workLimitBase_ + workLimitPerCorner_ * count;
     std::size_t left = count;
     std::size_t last = 0;

@@ -79,6 +79,7 @@ private:
     Result project(const std::vector<fbx::Double3>& corners);
     bool convex();
     Result clipEars(std::vector<int>& triangles);
+    void startClipping();
     Blockers blockers(std::size_t v);
     void waitFor(std::size_t v, const Blockers& blockers);
     void unwait(std::size_t slot);
