@@ -1,5 +1,5 @@
-// The elements of one numeric array as its file stores them, immutable once read, so that the
-// record that read it and every element built from it share one copy.
+// The elements of one numeric array as its file stores them, immutable once read, so that every
+// copy of the value that holds it shares one copy of the elements.
 #pragma once
 
 #include <cstddef>

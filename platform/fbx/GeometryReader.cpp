@@ -49,13 +49,15 @@ public:
 
     bool read(const Record& geometry, MeshGeometry& out)
     {
-        std::vector<double> coordinates = reals(geometry, "Vertices");
-        if (!groupsOf(3, coordinates.size(), "Vertices")) {
+        const Record* vertices = geometry.child("Vertices");
+        const Value* coordinates = vertices != nullptr ? vertices->value(0) : nullptr;
+        const size_t values = coordinates != nullptr ? coordinates->arraySize() : 0;
+        if (!groupsOf(3, values, "Vertices")) {
             return false;
         }
-        out.controlPoints.reserve(coordinates.size() / 3);
-        for (size_t i = 0; i < coordinates.size(); i += 3) {
-            out.controlPoints.push_back({coordinates[i], coordinates[i + 1], coordinates[i + 2], 1.0});
+        out.controlPoints.reserve(values / 3);
+        for (size_t i = 0; i < values; i += 3) {
+            out.controlPoints.push_back({coordinates->realAt(i), coordinates->realAt(i + 1), coordinates->realAt(i + 2), 1.0});
         }
         if (!readPolygons(geometry, out)) {
             return false;
@@ -89,12 +91,6 @@ private:
     {
         error_ = "Damaged file: the geometry '" + name_ + "' " + what;
         return false;
-    }
-
-    static std::vector<double> reals(const Record& parent, const std::string& name)
-    {
-        const Record* r = parent.child(name);
-        return r && r->value(0) ? r->value(0)->toReals() : std::vector<double>{};
     }
 
     bool groupsOf(size_t width, size_t values, const std::string& name)
@@ -195,7 +191,7 @@ private:
         LayerArray direct;
         if (kind.width > 0) {
             const Record* values = r.child(kind.directName);
-            std::shared_ptr<const ArrayData> data = values && values->value(0) ? values->value(0)->arrayData() : nullptr;
+            std::vector<float> data = values && values->value(0) ? values->value(0)->toFloats() : std::vector<float>{};
             direct = kind.width == 2 ? LayerArray::doubles2(std::move(data)) : LayerArray::doubles4(std::move(data));
             const bool mapped = mapping == MappingMode::ByControlPoint || mapping == MappingMode::ByPolygonVertex ||
                                 mapping == MappingMode::ByPolygon;

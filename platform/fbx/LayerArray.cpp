@@ -2,6 +2,7 @@
 #include "platform/fbx/LayerArray.h"
 
 #include <cstddef>
+#include <utility>
 
 namespace fbx {
 
@@ -14,21 +15,22 @@ LayerArray LayerArray::ints(std::vector<int> values)
     return a;
 }
 
-LayerArray LayerArray::reals(DataType type, std::size_t width, std::shared_ptr<const ArrayData> values)
+LayerArray LayerArray::reals(DataType type, std::size_t width, std::vector<float> values)
 {
     LayerArray a;
     a.type_ = type;
-    a.count_ = values != nullptr ? static_cast<int>(values->size() / width) : 0;
+    a.count_ = static_cast<int>(values.size() / width);
+    values.resize(static_cast<std::size_t>(a.count_) * width);
     a.reals_ = std::move(values);
     return a;
 }
 
-LayerArray LayerArray::doubles2(std::shared_ptr<const ArrayData> pairs)
+LayerArray LayerArray::doubles2(std::vector<float> pairs)
 {
     return reals(DataType::TwoDoubles, 2, std::move(pairs));
 }
 
-LayerArray LayerArray::doubles4(std::shared_ptr<const ArrayData> triples)
+LayerArray LayerArray::doubles4(std::vector<float> triples)
 {
     return reals(DataType::FourDoubles, 3, std::move(triples));
 }
@@ -50,7 +52,7 @@ bool LayerArray::getAt(int i, Double2& out) const
         return false;
     }
     const std::size_t at = 2 * static_cast<std::size_t>(i);
-    out = {reals_->realAt(at), reals_->realAt(at + 1)};
+    out = {reals_[at], reals_[at + 1]};
     return true;
 }
 
@@ -61,7 +63,7 @@ bool LayerArray::getAt(int i, Double4& out) const
         return false;
     }
     const std::size_t at = 3 * static_cast<std::size_t>(i);
-    out = {reals_->realAt(at), reals_->realAt(at + 1), reals_->realAt(at + 2), 1.0};
+    out = {reals_[at], reals_[at + 1], reals_[at + 2], 1.0};
     return true;
 }
 

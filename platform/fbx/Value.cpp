@@ -122,12 +122,6 @@ double Value::realAt(size_t i) const
     return a != nullptr && i < a->data->size() ? a->data->realAt(i) : 0.0;
 }
 
-std::shared_ptr<const ArrayData> Value::arrayData() const
-{
-    const auto* a = std::get_if<Array>(&data_);
-    return a != nullptr ? a->data : nullptr;
-}
-
 std::vector<int64_t> Value::toIntegers() const
 {
     std::vector<int64_t> out;
@@ -143,6 +137,16 @@ std::vector<double> Value::toReals() const
     if (const auto* a = std::get_if<Array>(&data_)) {
         convertArray(code_, a->data->bytes(), out, [](int64_t v) { return static_cast<double>(v); },
                      [](double v) { return v; });
+    }
+    return out;
+}
+
+std::vector<float> Value::toFloats() const
+{
+    std::vector<float> out;
+    if (const auto* a = std::get_if<Array>(&data_)) {
+        convertArray(code_, a->data->bytes(), out, [](int64_t v) { return static_cast<float>(v); },
+                     [](double v) { return static_cast<float>(v); });
     }
     return out;
 }

@@ -52,6 +52,8 @@ public:
     // Numeric arrays convert element by element; any other value gives an empty list.
     std::vector<int64_t> toIntegers() const;
     std::vector<double> toReals() const;
+    // As toReals, each element rounded to single precision.
+    std::vector<float> toFloats() const;
     // A numeric array as 32-bit integers, each element converted as by integerAt; false, with `out`
     // empty, when an element does not fit. Any other value gives an empty list.
     bool toInt32s(std::vector<int>& out) const;
@@ -59,9 +61,6 @@ public:
     // Element i converted alone, without a widened copy of the array; 0 past its end.
     int64_t integerAt(size_t i) const;
     double realAt(size_t i) const;
-    // The elements of a numeric array, for what keeps them beyond the record; null for any other
-    // value.
-    std::shared_ptr<const ArrayData> arrayData() const;
 
 private:
     struct Array {

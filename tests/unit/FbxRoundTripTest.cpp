@@ -165,7 +165,8 @@ TEST_P(FbxRoundTripTest, NormalsAreDirectByPolygonVertex)
     ASSERT_EQ(normals->directArray().count(), 7);
     fbx::Double4 n{};
     EXPECT_TRUE(normals->directArray().getAt(6, n));
-    EXPECT_NEAR(n[0], 0.6, 1e-15);
+    // Kept in single precision.
+    EXPECT_EQ(n[0], double{0.6f});
     EXPECT_EQ(n[2], 1.0);
     EXPECT_EQ(scene.node("A")->mesh()->normalElement(1), nullptr);
     EXPECT_EQ(scene.node("C")->mesh()->normalElement(0), nullptr);

@@ -91,7 +91,7 @@ TEST_F(TreeModelTest, TreeIsOneTriangulatedMeshSortedByMaterialWithPerCornerNorm
     for (int i = 0; i < normals->directArray().count(); ++i) {
         fbx::Double4 n{};
         normals->directArray().getAt(i, n);
-        ASSERT_NEAR(std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]), 1.0, 1e-9) << "normal " << i;
+        ASSERT_NEAR(std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]), 1.0, 1e-6) << "unit normal in single precision " << i;
     }
     const fbx::LayerElement* uvs = mesh->uvElement(0);
     ASSERT_NE(uvs, nullptr);

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "model/src/fbxloader/LayerIndex.h"
 #include "platform/fbx/Mesh.h"
 
 namespace {
@@ -34,37 +33,17 @@ Vector4 newellNormal(const fbx::Mesh& mesh, int p)
     return {static_cast<float>(x / length), static_cast<float>(y / length), static_cast<float>(z / length), 1.0f};
 }
 
+const float* valuesOf(const fbx::LayerElement* element)
+{
+    return element != nullptr ? element->directArray().realValues().data() : nullptr;
+}
+
 } // namespace
 
 CornerValues::CornerValues(const fbx::Mesh& mesh)
-    : mesh_(mesh), normals_(mesh.normalElement(0)), uvs_(mesh.uvElement(0))
+    : mesh_(mesh), normalLookup_(mesh.normalElement(0)), uvLookup_(mesh.uvElement(0)),
+      normals_(valuesOf(mesh.normalElement(0))), uvs_(valuesOf(mesh.uvElement(0)))
 {
-}
-
-bool CornerValues::hasNormal(int k, int i, int p) const
-{
-    return valueIndex(normals_, k, i, p) >= 0;
-}
-
-Vector4 CornerValues::normal(int k, int i, int p)
-{
-    const int at = valueIndex(normals_, k, i, p);
-    if (at < 0) {
-        return faceNormal(p);
-    }
-    fbx::Double4 value{};
-    normals_->directArray().getAt(at, value);
-    return {static_cast<float>(value[0]), static_cast<float>(value[1]), static_cast<float>(value[2]), 1.0f};
-}
-
-Vector2 CornerValues::uv(int k, int i, int p) const
-{
-    const int at = valueIndex(uvs_, k, i, p);
-    fbx::Double2 value{};
-    if (at >= 0) {
-        uvs_->directArray().getAt(at, value);
-    }
-    return {static_cast<float>(value[0]), static_cast<float>(value[1])};
 }
 
 Vector4 CornerValues::faceNormal(int p)
