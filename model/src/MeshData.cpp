@@ -20,3 +20,11 @@ void MeshData::reserve(std::size_t vertices)
     uvs_.reserve(vertices);
     debugLines_.reserve(2 * vertices);
 }
+
+void MeshData::truncate(std::size_t vertices)
+{
+    positions_.resize(vertices);
+    normals_.resize(vertices);
+    uvs_.resize(vertices, Vector2(0.0f, 0.0f));
+    debugLines_.resize(2 * vertices);
+}

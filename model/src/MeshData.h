@@ -17,6 +17,8 @@ public:
     // a vertex), so that filling them up to there never moves them. Call it once with the total:
     // reserving a little more before each further mesh would move the lists every time.
     void reserve(std::size_t vertices);
+    // Drops every vertex from `vertices` on, with its debug line points.
+    void truncate(std::size_t vertices);
 
     // Appends the indices unchanged: offsetting them into a shared vertex list is the caller's job.
     void appendIndices(std::vector<int> more);

@@ -220,6 +220,11 @@ TEST_F(FbxLoaderFailureTest, EachPolygonIsTriangulatedOrLeftOutWithItsLineAndThe
         // Both quads and the odd mesh's triangle load, in the model and in the collider.
         const std::size_t triangles = 2 + 1 + c.triangles + 2;
         EXPECT_EQ(loaded.model->meshData().positions().size(), 3 * triangles) << c.name;
+        int listed = 0;
+        for (const Entry& entry : entries(*loaded.model)) {
+            listed += entry.second;
+        }
+        EXPECT_EQ(listed, static_cast<int>(3 * triangles)) << c.name;
         EXPECT_EQ(loaded.model->collider().triangles().size(), colliderRefuses ? triangles : triangles + 2) << c.name;
         expectAllFinite(*loaded.model, c.name);
     }

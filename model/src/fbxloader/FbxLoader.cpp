@@ -11,7 +11,6 @@
 #include <utility>
 
 #include "app/AssetPaths.h"
-#include "model/src/fbxloader/LayerIndex.h"
 #include "platform/fbx/FileTexture.h"
 #include "platform/fbx/IOSettings.h"
 #include "platform/fbx/Importer.h"
@@ -291,13 +290,27 @@ void FbxLoader::readMesh(Model* model, fbx::Mesh* mesh, fbx::Node* node, const N
 {
     const std::vector<Vector4> points = readControlPoints(mesh, placement);
     CornerValues values(*mesh);
-    const std::vector<RefusedPolygon> refused = nonFinitePolygons(mesh, placement, triangles, points, &values);
-    reportRefused(*mesh, refused);
+    const bool laysOutCorners = model->kind() == MODEL_KIND_STATIC;
     MeshTriangles finite;
-    const MeshTriangles& kept = refused.empty() ? triangles : (finite = withoutPolygons(triangles, refused));
-    readIndices(model, mesh, kept);
-    readMaterials(model, mesh, node, kept);
-    assembleVertices(model, mesh, placement, kept, points, values);
+    const MeshTriangles* kept = &triangles;
+    // Corners laid out are checked on the way; only a mesh with a value that is not finite is
+    // looked through for the polygons to leave out.
+    if (!laysOutCorners || !expandTriangles(model, mesh, placement, triangles, points, values)) {
+        const std::vector<RefusedPolygon> refused = nonFinitePolygons(mesh, placement, triangles, points, &values);
+        reportRefused(*mesh, refused);
+        if (!refused.empty()) {
+            finite = withoutPolygons(triangles, refused);
+            kept = &finite;
+        }
+        if (laysOutCorners) {
+            expandTriangles(model, mesh, placement, *kept, points, values);
+        }
+    }
+    readIndices(model, mesh, *kept);
+    readMaterials(model, mesh, node, *kept);
+    if (model->kind() == MODEL_KIND_ANIMATED) {
+        assembleControlPoints(model, mesh, points, values);
+    }
 }
 
 std::vector<RefusedPolygon> FbxLoader::nonFinitePolygons(fbx::Mesh* mesh, const NodeTransform& placement,
@@ -382,11 +395,12 @@ std::vector<FbxLoader::MaterialRun> FbxLoader::readMaterialVertexCounts(fbx::Mes
     // Runs of equal material indices over the corners of the grouped triangles: one per slot. A
     // mesh without material indices is all slot 0.
     const fbx::Layer* layer = mesh->layer(0);
-    const std::vector<int> materials = cornerMaterials(layer != nullptr ? layer->materials : nullptr, triangles);
+    const fbx::LayerElement* materials = layer != nullptr ? layer->materials : nullptr;
     std::vector<MaterialRun> runs;
-    for (std::size_t k = 0; k < materials.size(); ++k) {
-        if (k == 0 || materials[k] != materials[k - 1]) {
-            runs.push_back({materials[k], 0});
+    for (std::size_t k = 0; k < triangles.corners.size(); ++k) {
+        const int material = cornerMaterial(materials, triangles, k);
+        if (runs.empty() || material != runs.back().material) {
+            runs.push_back({material, 0});
         }
         ++runs.back().vertexCount;
     }
@@ -486,16 +500,9 @@ bool FbxLoader::NodeTransform::finite() const
     return isFinite(m) && isFinite(r);
 }
 
-void FbxLoader::assembleVertices(Model* model, fbx::Mesh* mesh, const NodeTransform& placement,
-    const MeshTriangles& triangles, const std::vector<Vector4>& points, CornerValues& values)
+void FbxLoader::assembleControlPoints(Model* model, fbx::Mesh* mesh, const std::vector<Vector4>& points,
+    CornerValues& values)
 {
-    if (model->kind() == MODEL_KIND_STATIC) {
-        expandTriangles(model, mesh, placement, triangles, points, values);
-        return;
-    }
-    if (model->kind() != MODEL_KIND_ANIMATED) {
-        return;
-    }
     // One vertex per control point. Where the elements give a point its own normal (by control
     // point, or one for all) it takes it; otherwise the last of its corners' wins, and points up
     // to the largest used that no corner uses get zero. A non-finite value, whose polygons were
@@ -553,23 +560,33 @@ void FbxLoader::assembleVertices(Model* model, fbx::Mesh* mesh, const NodeTransf
     }
 }
 
-void FbxLoader::expandTriangles(Model* model, fbx::Mesh* mesh, const NodeTransform& transform,
+bool FbxLoader::expandTriangles(Model* model, fbx::Mesh* mesh, const NodeTransform& transform,
     const MeshTriangles& triangles, const std::vector<Vector4>& points, CornerValues& values)
 {
     MeshData& data = model->meshData();
+    const std::size_t first = data.positions().size();
     const std::vector<int>& corners = mesh->polygonVertices();
-    for (std::size_t c = 0; c < triangles.corners.size(); ++c) {
-        const int k = triangles.corners[transform.corner(c - c % 3, c % 3)];
-        const int i = corners[static_cast<std::size_t>(k)];
-        const int polygon = triangles.polygons[c / 3];
-        const Vector4 p = elementOr(points, i, ORIGIN);
-        const Vector4 n = transform.normal(values.normal(k, i, polygon));
-        data.addPosition(p);
-        data.addNormal(n);
-        data.addUV(values.uv(k, i, polygon));
-        data.addDebugLinePoint(p);
-        data.addDebugLinePoint(p.add(n));
+    for (std::size_t t = 0; t < triangles.polygons.size(); ++t) {
+        const int polygon = triangles.polygons[t];
+        for (std::size_t c = 0; c < 3; ++c) {
+            const int k = triangles.corners[transform.corner(3 * t, c)];
+            const int i = corners[static_cast<std::size_t>(k)];
+            const Vector4 p = elementOr(points, i, ORIGIN);
+            const Vector4 normal = values.normal(k, i, polygon);
+            const Vector4 n = transform.normal(normal);
+            const Vector2 uv = values.uv(k, i, polygon);
+            if (!isFinite(p) || !isFinite(normal) || !isFinite(n) || !isFinite(uv)) {
+                data.truncate(first);
+                return false;
+            }
+            data.addPosition(p);
+            data.addNormal(n);
+            data.addUV(uv);
+            data.addDebugLinePoint(p);
+            data.addDebugLinePoint(p.add(n));
+        }
     }
+    return true;
 }
 
 void FbxLoader::readColliderMesh(Model* model, fbx::Mesh* mesh, fbx::Node*, const NodeTransform& placement,

@@ -106,10 +106,12 @@ private:
     static bool readMaterialTexture(Model* model, int count, fbx::SurfaceMaterial* material);
     static bool readFileTexture(Model* model, int count, fbx::FileTexture* texture);
     static bool readLayeredTexture(Model* model, int count, fbx::LayeredTexture* layered);
-    void assembleVertices(Model* model, fbx::Mesh* mesh, const NodeTransform& placement,
-        const MeshTriangles& triangles, const std::vector<Vector4>& points, CornerValues& values);
-    void expandTriangles(Model* model, fbx::Mesh* mesh, const NodeTransform& transform, const MeshTriangles& triangles,
+    // A static model's vertices: one per triangle corner, placed by its node. A corner with a
+    // value that is not finite appends nothing and gives false.
+    bool expandTriangles(Model* model, fbx::Mesh* mesh, const NodeTransform& transform, const MeshTriangles& triangles,
         const std::vector<Vector4>& points, CornerValues& values);
+    // An animated model's vertices: one per control point.
+    void assembleControlPoints(Model* model, fbx::Mesh* mesh, const std::vector<Vector4>& points, CornerValues& values);
     void readColliderMesh(Model* model, fbx::Mesh* mesh, fbx::Node* node, const NodeTransform& placement,
         const MeshTriangles& triangles);
     void buildCollider(Model* model, fbx::Mesh* mesh, const NodeTransform& placement, const MeshTriangles& triangles,

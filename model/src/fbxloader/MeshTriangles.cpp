@@ -21,7 +21,14 @@ bool finiteAsFloat(const fbx::Double4& point)
 
 MeshTriangles triangulate(const fbx::Mesh& mesh, std::vector<RefusedPolygon>& refused)
 {
+    // A polygon of n corners gives at most n - 2 triangles.
+    std::size_t most = 0;
+    for (int p = 0; p < mesh.polygonCount(); ++p) {
+        most += static_cast<std::size_t>(std::max(mesh.polygonSize(p) - 2, 0));
+    }
     MeshTriangles out;
+    out.corners.reserve(3 * most);
+    out.polygons.reserve(most);
     PolygonTriangulator triangulator;
     std::vector<fbx::Double3> corners;
     std::vector<int> triangles;
@@ -56,24 +63,17 @@ MeshTriangles triangulate(const fbx::Mesh& mesh, std::vector<RefusedPolygon>& re
     return out;
 }
 
-std::vector<int> cornerMaterials(const fbx::LayerElement* materials, const MeshTriangles& triangles)
+int cornerMaterial(const fbx::LayerElement* materials, const MeshTriangles& triangles, std::size_t c)
 {
-    std::vector<int> keys(triangles.corners.size(), 0);
     if (materials == nullptr) {
-        return keys;
+        return 0;
     }
-    if (materials->mappingMode() == fbx::MappingMode::AllSame) {
-        keys.assign(keys.size(), indexAt(materials->indexArray(), 0));
-        return keys;
+    switch (materials->mappingMode()) {
+    case fbx::MappingMode::AllSame: return indexAt(materials->indexArray(), 0);
+    case fbx::MappingMode::ByPolygon: return indexAt(materials->indexArray(), triangles.polygons[c / 3]);
+    case fbx::MappingMode::ByPolygonVertex: return indexAt(materials->indexArray(), triangles.corners[c]);
+    default: return 0;
     }
-    for (size_t k = 0; k < keys.size(); ++k) {
-        if (materials->mappingMode() == fbx::MappingMode::ByPolygon) {
-            keys[k] = indexAt(materials->indexArray(), triangles.polygons[k / 3]);
-        } else if (materials->mappingMode() == fbx::MappingMode::ByPolygonVertex) {
-            keys[k] = indexAt(materials->indexArray(), triangles.corners[k]);
-        }
-    }
-    return keys;
 }
 
 MeshTriangles groupedByMaterial(const fbx::LayerElement* materials, MeshTriangles triangles)
@@ -82,17 +82,19 @@ MeshTriangles groupedByMaterial(const fbx::LayerElement* materials, MeshTriangle
                                  materials->mappingMode() != fbx::MappingMode::ByPolygonVertex)) {
         return triangles;
     }
-    const std::vector<int> keys = cornerMaterials(materials, triangles);
+    // Each triangle goes by its first corner's material.
+    std::vector<int> keys(triangles.polygons.size());
     bool inOrder = true;
-    for (size_t t = 1; t < triangles.polygons.size() && inOrder; ++t) {
-        inOrder = keys[3 * (t - 1)] <= keys[3 * t];
+    for (size_t t = 0; t < keys.size(); ++t) {
+        keys[t] = cornerMaterial(materials, triangles, 3 * t);
+        inOrder = inOrder && (t == 0 || keys[t - 1] <= keys[t]);
     }
     if (inOrder) {
         return triangles;
     }
     std::vector<size_t> order(triangles.polygons.size());
     std::iota(order.begin(), order.end(), size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&keys](size_t a, size_t b) { return keys[3 * a] < keys[3 * b]; });
+    std::stable_sort(order.begin(), order.end(), [&keys](size_t a, size_t b) { return keys[a] < keys[b]; });
     MeshTriangles grouped;
     grouped.corners.reserve(triangles.corners.size());
     grouped.polygons.reserve(triangles.polygons.size());

@@ -2,6 +2,7 @@
 // triangulated on its own plane; the triangles can be grouped by material.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 namespace fbx {
@@ -30,10 +31,10 @@ struct RefusedPolygon {
 // polygon order.
 MeshTriangles triangulate(const fbx::Mesh& mesh, std::vector<RefusedPolygon>& refused);
 
-// The material index of each corner of `triangles` under the element's mapping by polygon, by
-// polygon vertex or one for all; zero where the index list ends early, under any other mapping
-// and without an element.
-std::vector<int> cornerMaterials(const fbx::LayerElement* materials, const MeshTriangles& triangles);
+// The material index of corner c of `triangles` (three a triangle) under the element's mapping by
+// polygon, by polygon vertex or one for all; zero where the index list ends early, under any
+// other mapping and without an element.
+int cornerMaterial(const fbx::LayerElement* materials, const MeshTriangles& triangles, std::size_t c);
 
 // The triangles in the order of their first corner's material, in file order within a material.
 MeshTriangles groupedByMaterial(const fbx::LayerElement* materials, MeshTriangles triangles);
