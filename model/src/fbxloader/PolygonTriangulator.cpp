@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr double PI = 3.141592653589793;
 // A polygon whose corners all lie this close to one line, relative to its size, has no area.
 constexpr double LINE_TOLERANCE = 1e-9;
 // A Newell normal shorter than this fraction of the squared size: the polygon's halves cancel.
@@ -154,14 +153,20 @@ PolygonTriangulator::Result PolygonTriangulator::project(const std::vector<fbx::
 }
 
 // Fills in how the ring turns at each corner; true when it is convex: every corner turns left
-// or goes straight on, and the turns add up to one full turn, which a star's do not. A corner
+// or goes straight on, and the edges' directions go round once, which a star's do not. A corner
 // that turns back on its edge is not convex.
 bool PolygonTriangulator::convex()
 {
     const std::size_t count = points_.size();
     turn_.resize(count);
     bool convex = true;
-    double turned = 0.0;
+    // Turning left by less than half a turn at each corner, the direction passes the +x axis
+    // exactly where it goes from the lower half of directions to the upper one; both halves
+    // follow from signs of differences, which rounding keeps.
+    const auto upper = [](const PlanePoint& from, const PlanePoint& to) {
+        return to.y > from.y || (to.y == from.y && to.x > from.x);
+    };
+    std::size_t rounds = 0;
     for (std::size_t c = 0; c < count; ++c) {
         ++work_;
         const PlanePoint& a = points_[c == 0 ? count - 1 : c - 1];
@@ -170,15 +175,11 @@ bool PolygonTriangulator::convex()
         const int side = orientation(a, b, d);
         turn_[c] = static_cast<signed char>(side);
         convex = convex && side >= 0 && (side > 0 || between(a, b, d));
-        if (convex) {
-            const double inX = b.x - a.x;
-            const double inY = b.y - a.y;
-            const double outX = d.x - b.x;
-            const double outY = d.y - b.y;
-            turned += std::atan2(inX * outY - inY * outX, inX * outX + inY * outY);
+        if (convex && !upper(a, b) && upper(b, d)) {
+            ++rounds;
         }
     }
-    return convex && std::fabs(turned - 2.0 * PI) < PI;
+    return convex && rounds == 1;
 }
 
 void PolygonTriangulator::turnAt(std::size_t v)
